@@ -1,0 +1,19 @@
+// Scene: the root of a running tree. Ignores its anchor for positioning and
+// takes the window's size.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+    std::string getDescription() const override { return "Scene"; }
+
+protected:
+    Scene();
+};
+
+}  // namespace engine
