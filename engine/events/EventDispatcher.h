@@ -25,6 +25,15 @@ public:
     // The drawing order changed (child added, removed or re-z-ordered).
     void setDirtyForNode(Node* node);
 
+    // Host input. The host queues raw input between frames; the director
+    // delivers the queue at the start of its next frame (step 1 of the
+    // frame order). Locations are in window points (the design space the
+    // GL view maps to), y up.
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void queueTouch(TouchPhase phase, int id, double x, double y);
+    void queueKey(int keyCode, bool pressed);
+    void flushQueuedInput();
+
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
 

@@ -49,6 +49,13 @@ public:
 
     void mainLoop(float dt);
 
+    // Pixels (implemented by the render module). A frame is drawn at step 5
+    // only when one was requested for this loop (screenshot, capture, a
+    // window host); headless frames draw nothing.
+    Renderer* getRenderer() const;
+    void requestFrame() { m_frameWanted = true; }
+    void drawFrame();  // draws the running scene into the frame buffer now
+
     struct Impl;
 
 protected:
@@ -57,6 +64,7 @@ protected:
     ActionManager* m_actionManager = nullptr;
     EventDispatcher* m_eventDispatcher = nullptr;
     Scene* m_runningScene = nullptr;
+    bool m_frameWanted = false;
 };
 
 }  // namespace engine
