@@ -2,12 +2,15 @@
 // reading and writing whole files, the writable folder, property lists.
 //
 // Rules:
-// - Lookup order for a relative name: each search path in order, then the
-//   default resource root (the asset folder, set by the host). A relative
-//   search path ("content/") is taken under the resource root; an absolute
-//   one is used as it stands. Search paths are kept with a trailing "/".
+// - Lookup order for a relative name: the search paths in order. The
+//   default resource root (the asset folder, set by the host) is the first
+//   search path to begin with; a relative search path ("content/") is taken
+//   under the root, an absolute one is used as it stands; when a list given
+//   to `setSearchPaths` leaves the root out, it is appended at the end.
+//   `getSearchPaths` answers the resolved folders, each ending with "/".
 //   The game appends "content/" at launch, so "map/star.png" is found at the
-//   root first and then under "content/".
+//   root first and then under "content/". With no root set, the root is the
+//   process's working folder ("").
 // - An absolute name ("/...") passes through unchanged when the file exists.
 // - `fullPathForFilename` answers "" when nothing is found and logs one
 //   line per distinct missing name (not again until `purgeCachedEntries`),
@@ -100,8 +103,11 @@ private:
     FileUtils();
     std::string resolve(const std::string& filename) const;
 
+    void rebuildSearchPaths();
+
     std::string m_defaultResRootPath;
-    std::vector<std::string> m_searchPaths;
+    std::vector<std::string> m_originalSearchPaths;  // as given
+    std::vector<std::string> m_searchPaths;          // resolved
     std::string m_writablePath;
 
     mutable std::mutex m_mutex;

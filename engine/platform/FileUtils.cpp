@@ -1,0 +1,482 @@
+#include "engine/platform/FileUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+FileUtils* s_instance = nullptr;
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+// Reads a whole file; false with `reason` set when it cannot.
+bool readWhole(const std::string& path, std::string& out, std::string& reason) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) {
+        reason = "read error";
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool writeWhole(const std::string& path, const void* data, size_t size) {
+    if (path.empty()) {
+        engine::log("FileUtils: cannot write a file with an empty path");
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        engine::log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) engine::log("FileUtils: cannot write %s: write error", path.c_str());
+    return ok;
+}
+
+// ---- property lists
+
+// Deeper nesting than this is not a real plist; refusing it keeps the
+// recursive reader's stack bounded on hostile files.
+constexpr int kMaxPlistDepth = 200;
+
+struct PlistReader {
+    std::string problem;  // first problem met, for the one log line
+
+    void note(const std::string& what) {
+        if (problem.empty()) problem = what;
+    }
+
+    static std::string trimmed(const char* s) {
+        std::string t(s);
+        size_t b = t.find_first_not_of(" \t\r\n");
+        if (b == std::string::npos) return "";
+        size_t e = t.find_last_not_of(" \t\r\n");
+        return t.substr(b, e - b + 1);
+    }
+
+    bool readValue(const pugi::xml_node& node, int depth, Value& out) {
+        if (depth > kMaxPlistDepth) {
+            note("nested too deeply");
+            return false;
+        }
+        const char* name = node.name();
+        if (std::strcmp(name, "dict") == 0) {
+            ValueMap map;
+            if (!readDict(node, depth, map)) return false;
+            out = Value(std::move(map));
+        } else if (std::strcmp(name, "array") == 0) {
+            ValueVector vec;
+            if (!readArray(node, depth, vec)) return false;
+            out = Value(std::move(vec));
+        } else if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0) {
+            out = Value(std::string(node.text().get()));
+        } else if (std::strcmp(name, "data") == 0) {
+            // Base64 text; line breaks and indentation inside are not data.
+            std::string t = node.text().get();
+            t.erase(std::remove_if(t.begin(), t.end(),
+                                   [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }),
+                    t.end());
+            out = Value(std::move(t));
+        } else if (std::strcmp(name, "integer") == 0) {
+            std::string t = trimmed(node.text().get());
+            long long v = 0;
+            auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+            if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+                // Out of int range or not a number: keep what a number can.
+                char* end = nullptr;
+                double d = std::strtod(t.c_str(), &end);
+                if (t.empty() || end != t.c_str() + t.size()) {
+                    note("bad integer \"" + t + "\"");
+                    return false;
+                }
+                out = Value(d);
+            } else if (v > 2147483647LL || v < -2147483648LL) {
+                out = Value(static_cast<double>(v));
+            } else {
+                out = Value(static_cast<int>(v));
+            }
+        } else if (std::strcmp(name, "real") == 0) {
+            std::string t = trimmed(node.text().get());
+            char* end = nullptr;
+            double d = std::strtod(t.c_str(), &end);
+            if (t.empty() || end != t.c_str() + t.size()) {
+                note("bad real \"" + t + "\"");
+                return false;
+            }
+            out = Value(d);
+        } else if (std::strcmp(name, "true") == 0) {
+            out = Value(true);
+        } else if (std::strcmp(name, "false") == 0) {
+            out = Value(false);
+        } else {
+            note(std::string("unknown element <") + name + ">");
+            return false;
+        }
+        return true;
+    }
+
+    bool readDict(const pugi::xml_node& dict, int depth, ValueMap& out) {
+        std::string key;
+        bool haveKey = false;
+        for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::strcmp(child.name(), "key") == 0) {
+                if (haveKey) {
+                    note("key \"" + key + "\" without a value");
+                    return false;
+                }
+                key = child.text().get();
+                haveKey = true;
+                continue;
+            }
+            if (!haveKey) {
+                note(std::string("<") + child.name() + "> without a key");
+                return false;
+            }
+            Value v;
+            if (!readValue(child, depth + 1, v)) return false;
+            out[key] = std::move(v);
+            haveKey = false;
+        }
+        if (haveKey) {
+            note("key \"" + key + "\" without a value");
+            return false;
+        }
+        return true;
+    }
+
+    bool readArray(const pugi::xml_node& array, int depth, ValueVector& out) {
+        for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            Value v;
+            if (!readValue(child, depth + 1, v)) return false;
+            out.push_back(std::move(v));
+        }
+        return true;
+    }
+};
+
+// The root container of a plist document: <plist><dict|array/></plist>
+// (a bare <dict> or <array> root is accepted too). Null with `reason` set
+// when there is none.
+pugi::xml_node plistRoot(const pugi::xml_document& doc, std::string& reason) {
+    pugi::xml_node top = doc.document_element();
+    if (!top) {
+        reason = "no root element";
+        return {};
+    }
+    if (std::strcmp(top.name(), "plist") != 0) return top;
+    for (pugi::xml_node child = top.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) return child;
+    reason = "empty <plist>";
+    return {};
+}
+
+template <typename Container>
+Container readPlist(const char* data, size_t size, const std::string& what, const char* wantName) {
+    Container result;
+    if (size == 0) {
+        engine::log("FileUtils: property list %s: empty file", what.c_str());
+        return result;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(data, size, pugi::parse_default | pugi::parse_ws_pcdata_single);
+    if (!parsed) {
+        engine::log("FileUtils: property list %s: XML error at offset %ld: %s", what.c_str(),
+                    static_cast<long>(parsed.offset), parsed.description());
+        return result;
+    }
+    std::string reason;
+    pugi::xml_node root = plistRoot(doc, reason);
+    if (!root) {
+        engine::log("FileUtils: property list %s: %s", what.c_str(), reason.c_str());
+        return result;
+    }
+    if (std::strcmp(root.name(), wantName) != 0) {
+        engine::log("FileUtils: property list %s: root is <%s>, expected <%s>", what.c_str(), root.name(),
+                    wantName);
+        return result;
+    }
+    PlistReader reader;
+    bool ok;
+    if constexpr (std::is_same_v<Container, ValueMap>)
+        ok = reader.readDict(root, 0, result);
+    else
+        ok = reader.readArray(root, 0, result);
+    if (!ok) {
+        engine::log("FileUtils: property list %s: malformed: %s", what.c_str(), reader.problem.c_str());
+        result.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!s_instance) s_instance = new FileUtils();
+    return s_instance;
+}
+
+void FileUtils::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+FileUtils::FileUtils() { rebuildSearchPaths(); }
+
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    m_defaultResRootPath = withSlash(path);
+    rebuildSearchPaths();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
+    m_originalSearchPaths = searchPaths;
+    // The root is in the list by default; a list that names it keeps it in
+    // the place given.
+    rebuildSearchPaths();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front)
+        m_originalSearchPaths.insert(m_originalSearchPaths.begin(), path);
+    else
+        m_originalSearchPaths.push_back(path);
+    rebuildSearchPaths();
+}
+
+void FileUtils::rebuildSearchPaths() {
+    std::vector<std::string> resolved;
+    bool haveRoot = false;
+    auto add = [&resolved](const std::string& p) {
+        if (std::find(resolved.begin(), resolved.end(), p) == resolved.end()) resolved.push_back(p);
+    };
+    for (const std::string& p : m_originalSearchPaths) {
+        std::string full = isAbsolutePath(p) ? withSlash(p) : withSlash(m_defaultResRootPath + p);
+        if (full == m_defaultResRootPath) haveRoot = true;
+        add(full);
+    }
+    if (!haveRoot) add(m_defaultResRootPath);
+    // With no root set and nothing else, the working folder is the root.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_searchPaths = std::move(resolved);
+    m_fullPathCache.clear();
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+
+std::string FileUtils::resolve(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : "";
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_fullPathCache.find(filename);
+        if (it != m_fullPathCache.end()) {
+            // A file removed since is not there any more.
+            if (isRegularFile(it->second)) return it->second;
+            m_fullPathCache.erase(it);
+        }
+    }
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        paths = m_searchPaths;
+    }
+    for (const std::string& dir : paths) {
+        std::string candidate = dir + filename;
+        if (isRegularFile(candidate)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_fullPathCache[filename] = candidate;
+            return candidate;
+        }
+    }
+    return "";
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    std::string full = resolve(filename);
+    if (full.empty()) {
+        bool first;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            first = m_reportedMisses.insert(filename).second;
+        }
+        if (first) engine::log("FileUtils: no file found for \"%s\"", filename.c_str());
+    }
+    return full;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !resolve(filename).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& dirPath) const {
+    if (dirPath.empty()) return false;
+    if (isAbsolutePath(dirPath)) return isDirectory(dirPath);
+    std::vector<std::string> paths;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        paths = m_searchPaths;
+    }
+    for (const std::string& dir : paths)
+        if (isDirectory(dir + dirPath)) return true;
+    return false;
+}
+
+long FileUtils::getFileSize(const std::string& filename) const {
+    std::string full = resolve(filename);
+    if (full.empty()) return -1;
+    std::error_code ec;
+    auto size = fs::file_size(full, ec);
+    return ec ? -1 : static_cast<long>(size);
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::string full = fullPathForFilename(filename);
+    if (full.empty()) return "";
+    std::string out, reason;
+    if (!readWhole(full, out, reason)) engine::log("FileUtils: cannot read %s: %s", full.c_str(), reason.c_str());
+    return out;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::string s = getStringFromFile(filename);
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    return writeWhole(fullPath, data.data(), data.size());
+}
+
+bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
+    return writeWhole(fullPath, data.data(), data.size());
+}
+
+bool FileUtils::createDirectory(const std::string& dirPath) const {
+    if (dirPath.empty()) return false;
+    if (isDirectory(dirPath)) return true;
+    std::error_code ec;
+    fs::create_directories(dirPath, ec);
+    if (ec || !isDirectory(dirPath)) {
+        engine::log("FileUtils: cannot create folder %s: %s", dirPath.c_str(),
+                    ec ? ec.message().c_str() : "not a folder");
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    if (fullPath.empty() || isDirectory(fullPath)) return false;
+    if (std::remove(fullPath.c_str()) != 0) {
+        engine::log("FileUtils: cannot remove %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(dirPath, ec), end;
+    if (ec) return names;
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_writablePath;
+    }
+    if (path.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        path = withSlash(tmp && *tmp ? tmp : "/tmp") + "salon-writable/";
+        createDirectory(path);
+    }
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writablePath = withSlash(path);
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    std::string full = fullPathForFilename(filename);
+    if (full.empty()) return {};
+    std::string data, reason;
+    if (!readWhole(full, data, reason)) {
+        engine::log("FileUtils: cannot read %s: %s", full.c_str(), reason.c_str());
+        return {};
+    }
+    return getValueMapFromData(data.data(), data.size(), full);
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    std::string full = fullPathForFilename(filename);
+    if (full.empty()) return {};
+    std::string data, reason;
+    if (!readWhole(full, data, reason)) {
+        engine::log("FileUtils: cannot read %s: %s", full.c_str(), reason.c_str());
+        return {};
+    }
+    return getValueVectorFromData(data.data(), data.size(), full);
+}
+
+ValueMap FileUtils::getValueMapFromData(const char* data, size_t size, const std::string& what) {
+    return readPlist<ValueMap>(data, size, what, "dict");
+}
+
+ValueVector FileUtils::getValueVectorFromData(const char* data, size_t size, const std::string& what) {
+    return readPlist<ValueVector>(data, size, what, "array");
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_reportedMisses.clear();
+}
+
+}  // namespace engine
