@@ -1,0 +1,160 @@
+// Renderer: the software rasteriser every pixel of the game goes through.
+//
+// Targets. Drawing goes to the render target on top of a stack: a block of
+// premultiplied RGBA8 pixels (Texture2D layout: one uint32_t a pixel, bytes
+// R, G, B, A), row 0 at the BOTTOM (y = 0), y up. Each target has a view
+// transform from points to its pixels: identity for a render texture
+// (texture pixel (0,0) is point (0,0)), the design-to-frame scale for the
+// director's frame buffer. With no target pushed, draws do nothing.
+//
+// Drawing is immediate: every call has changed the target's pixels when it
+// returns, so render() (the "flush at once" engines have) does nothing and
+// order is kept trivially.
+//
+// Coverage. A pixel is drawn when its centre (x + 0.5, y + 0.5) lies inside
+// the transformed primitive; a centre exactly on the left or bottom edge of
+// an axis-aligned rect is inside, on the right or top edge outside (the
+// usual top-left style rule, so abutting quads never overlap or leave gaps).
+// No edge antialiasing.
+//
+// Texture sampling at the pixel centre, mapped back into texel space:
+// nearest takes the texel containing the point; bilinear (the texture's
+// antialias flag) weights the four nearest texel centres with 8-bit weights
+// (fraction * 256, rounded), each channel ((sum of w*texel) + 32768) >> 16.
+// Coordinates outside the texture clamp to the edge texel. An axis-aligned
+// quad of scale 1 on whole-pixel positions copies texels exactly with either
+// filter.
+//
+// Fragment colour. The default program gives texel x vertex colour per
+// channel with mul255. Sprites pass the vertex colour from vertexColor():
+// colour x opacity, RGB also x opacity for premultiplied textures. Custom
+// programs (GLProgram.h) compute in float; their result is clamped to [0,1]
+// and stored as round(v * 255); `discard` leaves the pixel untouched.
+//
+// Blending, on all four channels with the same factors:
+//   out = min(255, mul255(src, S) + mul255(dst, D))
+// with S, D the BlendFunc factors in 0..255 (ONE = 255 so mul255(x, 255) is
+// exact x; ONE_MINUS_X = 255 - X; SRC_ALPHA and friends the source's or the
+// destination's alpha byte; SRC_COLOR/DST_COLOR per channel), and
+//   mul255(x, y) = round(x * y / 255), computed as t = x*y + 128,
+//                  (t + (t >> 8)) >> 8      (exact for all 8-bit x, y).
+// (ONE, ONE_MINUS_SRC_ALPHA) is therefore byte for byte pixman's OVER,
+// (ONE, ZERO) its SRC.
+//
+// Clipping: the target's bounds always; a scissor rect (pushScissor, in the
+// target's points, nested rects intersect); clip masks (ClippingNode): draws
+// between beginClipMask and endClipMask write only the mask (pixels whose
+// fragment alpha is > alphaThreshold, or every covered pixel when the
+// threshold is >= 1), then until popClipMask draws reach only pixels inside
+// every active mask (outside, for an inverted one). clear() fills the whole
+// target and ignores scissor and masks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/BlendFunc.h"
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+
+namespace engine {
+
+class Texture2D;
+class GLProgramState;
+
+// round(x * y / 255) for 8-bit x, y.
+inline constexpr uint32_t mul255(uint32_t x, uint32_t y) {
+    uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// One textured quad. The quad covers localRect in its node's space; tex*
+// give the texel-space coordinates (pixels, (0,0) the top-left corner of
+// texel row 0) of three of the quad's corners: local bottom-left,
+// bottom-right and top-left. Any parallelogram mapping works (flips, rotated
+// sprite-sheet frames).
+struct TexturedQuad {
+    Texture2D* texture = nullptr;
+    Rect localRect;
+    Vec2 texBL, texBR, texTL;
+    AffineTransform transform;  // node space -> target points (the model-view)
+    Color4B color{255, 255, 255, 255};  // vertex colour (see vertexColor)
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    const GLProgramState* programState = nullptr;  // null or default: the default routine
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // ---- targets ----
+    void pushRenderTarget(uint32_t* pixels, int width, int height,
+                          const AffineTransform& view = AffineTransform::IDENTITY);
+    // A texture as target (render textures).
+    void pushRenderTarget(Texture2D* texture, const AffineTransform& view = AffineTransform::IDENTITY);
+    void popRenderTarget();
+    size_t getRenderTargetDepth() const { return m_targets.size(); }
+    int getTargetWidth() const;
+    int getTargetHeight() const;
+    uint32_t* getTargetPixels() const;
+    const AffineTransform& getTargetView() const;
+
+    // Fills the whole target with one premultiplied colour.
+    void clear(const Color4B& color);
+    void clear(float r, float g, float b, float a);
+
+    // Executes queued work: nothing, drawing is immediate.
+    void render() {}
+
+    // ---- drawing ----
+    void drawQuad(const TexturedQuad& quad);
+    // The common case: a texture sub-rectangle (pixels, top-left origin)
+    // over a quad of quadSize points at the node's origin. Flips mirror the
+    // texture on the quad.
+    void drawTexturedQuad(Texture2D* texture, const Rect& texRectPixels, const Size& quadSize,
+                          const AffineTransform& transform, const Color4B& vertexColor,
+                          const BlendFunc& blend, const GLProgramState* state = nullptr,
+                          bool flippedX = false, bool flippedY = false);
+    // A rect of one colour (layers). `color` is the fragment colour as it
+    // enters blending (LayerColor passes its straight colour with
+    // (SRC_ALPHA, ONE_MINUS_SRC_ALPHA)).
+    void drawSolidQuad(const Rect& localRect, const AffineTransform& transform, const Color4B& color,
+                       const BlendFunc& blend);
+    // Filled triangles (count a multiple of 3) and a simple polygon (any
+    // shape, non-zero winding), one colour each, by pixel centre.
+    void drawTriangles(const Vec2* vertices, size_t count, const AffineTransform& transform,
+                       const Color4B& color, const BlendFunc& blend);
+    void drawPolygon(const Vec2* vertices, size_t count, const AffineTransform& transform,
+                     const Color4B& color, const BlendFunc& blend);
+
+    // ---- clipping ----
+    void pushScissor(const Rect& rectInPoints);
+    void popScissor();
+    bool isScissorEnabled() const;
+
+    void beginClipMask(float alphaThreshold = 1.0f, bool inverted = false);
+    void endClipMask();
+    void popClipMask();
+
+    // ---- helpers ----
+    // Vertex colour of a sprite: colour x opacity; RGB also x opacity when
+    // the texture is premultiplied (so the quad fades as a whole).
+    static Color4B vertexColor(const Color3B& color, uint8_t opacity, bool premultipliedTexture);
+    // Draw calls that reached the rasteriser since construction (tests).
+    uint64_t getDrawCount() const { return m_drawCount; }
+
+    struct Target;
+    struct Mask;
+
+private:
+    Target* current() const;
+
+    std::vector<Target*> m_targets;
+    uint64_t m_drawCount = 0;
+};
+
+}  // namespace engine
