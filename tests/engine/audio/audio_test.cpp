@@ -1,0 +1,195 @@
+// The recording audio engine: ids, the record, state, and bad calls that
+// must stay harmless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "sound");
+        for (const char* name : {"sound/a.mp3", "sound/b.mp3", "sound/bg.mp3", "sound/bg2.mp3"})
+            std::ofstream(dir / name) << "x";
+        FileUtils::destroyInstance();
+        FileUtils::getInstance()->setDefaultResourceRootPath(dir.string() + "/");
+        audio = SimpleAudioEngine::getInstance();
+        audio->reset();
+    }
+    void TearDown() override {
+        audio->reset();
+        FileUtils::destroyInstance();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    SimpleAudioEngine* audio = nullptr;
+};
+
+TEST_F(AudioTest, EffectIdsStartAtOneAndTheRecordKeepsArguments) {
+    EXPECT_EQ(audio->playEffect("sound/a.mp3"), 1u);
+    EXPECT_EQ(audio->playEffect("sound/b.mp3", true, 1.5f, -0.5f, 0.25f), 2u);
+    EXPECT_EQ(audio->effectsPlayed(), (std::vector<std::string>{"sound/a.mp3", "sound/b.mp3"}));
+    auto rec = audio->record();
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0].call, "playEffect");
+    EXPECT_FALSE(rec[0].loop);
+    EXPECT_FLOAT_EQ(rec[0].pitch, 1.0f);
+    EXPECT_FLOAT_EQ(rec[0].pan, 0.0f);
+    EXPECT_FLOAT_EQ(rec[0].gain, 1.0f);
+    EXPECT_TRUE(rec[1].loop);
+    EXPECT_EQ(rec[1].id, 2u);
+    EXPECT_FLOAT_EQ(rec[1].pitch, 1.5f);
+    EXPECT_FLOAT_EQ(rec[1].pan, -0.5f);
+    EXPECT_FLOAT_EQ(rec[1].gain, 0.25f);
+    EXPECT_EQ(audio->liveEffects(), (std::vector<unsigned>{1, 2}));
+}
+
+TEST_F(AudioTest, StopPauseResumeByIdAndAll) {
+    unsigned a = audio->playEffect("sound/a.mp3", true);
+    unsigned b = audio->playEffect("sound/b.mp3");
+    audio->pauseEffect(a);
+    EXPECT_TRUE(audio->isEffectPaused(a));
+    audio->resumeEffect(a);
+    EXPECT_FALSE(audio->isEffectPaused(a));
+    audio->stopEffect(a);
+    EXPECT_FALSE(audio->isEffectLive(a));
+    EXPECT_TRUE(audio->isEffectLive(b));
+    auto rec = audio->record();
+    EXPECT_EQ(rec.back().call, "stopEffect");
+    EXPECT_EQ(rec.back().id, a);
+    EXPECT_EQ(rec.back().path, "sound/a.mp3");
+    audio->pauseAllEffects();
+    EXPECT_TRUE(audio->isEffectPaused(b));
+    audio->resumeAllEffects();
+    EXPECT_FALSE(audio->isEffectPaused(b));
+    audio->stopAllEffects();
+    EXPECT_TRUE(audio->liveEffects().empty());
+    EXPECT_EQ(audio->count("stopAllEffects"), 1);
+}
+
+TEST_F(AudioTest, MusicStateFollowsTheCalls) {
+    EXPECT_EQ(audio->musicPath(), "");
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->playBackgroundMusic("sound/bg.mp3", true);
+    EXPECT_EQ(audio->musicPath(), "sound/bg.mp3");
+    EXPECT_TRUE(audio->isMusicLooping());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    EXPECT_TRUE(audio->isMusicPaused());
+    EXPECT_FALSE(audio->isMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isMusicPlaying());
+    audio->playBackgroundMusic("sound/bg2.mp3");  // replaces the track
+    EXPECT_EQ(audio->musicPath(), "sound/bg2.mp3");
+    EXPECT_FALSE(audio->isMusicLooping());
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->musicPath(), "sound/bg2.mp3");  // the stopped track is still known
+    auto rec = audio->record();
+    EXPECT_EQ(rec.back().call, "stopBackgroundMusic");
+    EXPECT_FALSE(rec.back().releaseData);
+    EXPECT_EQ(audio->count("playBackgroundMusic"), 2);
+    EXPECT_EQ(audio->count("playBackgroundMusic", "sound/bg.mp3"), 1);
+}
+
+TEST_F(AudioTest, VolumesStartAtOneAndAreClamped) {
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    audio->setBackgroundMusicVolume(0.0f);
+    audio->setEffectsVolume(2.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    audio->setEffectsVolume(-1.0f);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.0f);
+    auto rec = audio->record();
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(rec[0].call, "setBackgroundMusicVolume");
+    EXPECT_FLOAT_EQ(rec[0].volume, 0.0f);
+}
+
+TEST_F(AudioTest, BadCallsAreHarmless) {
+    LogCapture logs;
+    audio->stopEffect(0);
+    audio->stopEffect(static_cast<unsigned>(-1));
+    audio->pauseEffect(42);
+    audio->resumeEffect(42);
+    audio->resumeBackgroundMusic();  // nothing to resume
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isMusicPaused());
+
+    // A missing file or an empty/null path still gets an id, plays nothing
+    // and logs once per path.
+    unsigned missing = audio->playEffect("sound/none.mp3");
+    EXPECT_EQ(missing, 1u);
+    EXPECT_EQ(audio->playEffect("sound/none.mp3"), 2u);
+    EXPECT_EQ(audio->playEffect(""), 3u);
+    EXPECT_EQ(audio->playEffect(nullptr), 4u);
+    EXPECT_TRUE(audio->liveEffects().empty());
+    EXPECT_EQ(logs.count("sound/none.mp3"), 1);
+    audio->stopEffect(missing);  // harmless
+
+    audio->playBackgroundMusic("sound/gone.mp3", true);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->musicPath(), "sound/gone.mp3");
+    EXPECT_EQ(logs.count("sound/gone.mp3"), 1);
+    audio->preloadEffect("sound/lost.mp3");
+    audio->preloadBackgroundMusic(nullptr);
+    audio->unloadEffect(nullptr);
+    EXPECT_EQ(logs.count("sound/lost.mp3"), 1);
+    auto rec = audio->record();
+    ASSERT_GE(rec.size(), 3u);
+    EXPECT_EQ(rec[rec.size() - 3].call, "preloadEffect");
+    EXPECT_FALSE(rec[rec.size() - 3].found);
+}
+
+TEST_F(AudioTest, PreloadsAreRecordedInOrderAndEndStopsAll) {
+    const std::vector<std::string> paths{"sound/a.mp3", "sound/b.mp3", "sound/bg.mp3"};
+    for (const auto& p : paths) audio->preloadEffect(p.c_str());
+    auto rec = audio->record();
+    ASSERT_EQ(rec.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        EXPECT_EQ(rec[i].call, "preloadEffect");
+        EXPECT_EQ(rec[i].path, paths[i]);
+        EXPECT_TRUE(rec[i].found);
+    }
+    audio->playBackgroundMusic("sound/bg.mp3", true);
+    unsigned id = audio->playEffect("sound/a.mp3", true);
+    audio->unloadEffect("sound/a.mp3");  // unloading stops its instances
+    EXPECT_FALSE(audio->isEffectLive(id));
+    audio->playEffect("sound/b.mp3");
+    audio->end();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio->liveEffects().empty());
+    audio->clearRecord();
+    EXPECT_TRUE(audio->record().empty());
+    EXPECT_EQ(audio->playEffect("sound/a.mp3"), 3u);  // clearing the record keeps the ids going
+}
+
+TEST_F(AudioTest, IdsStayUniqueAcrossThreads) {
+    std::vector<std::thread> threads;
+    std::vector<std::vector<unsigned>> ids(4);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) ids[t].push_back(audio->playEffect("sound/a.mp3"));
+        });
+    for (auto& th : threads) th.join();
+    std::set<unsigned> all;
+    for (auto& v : ids) all.insert(v.begin(), v.end());
+    EXPECT_EQ(all.size(), 400u);
+    EXPECT_EQ(*all.begin(), 1u);
+    EXPECT_EQ(*all.rbegin(), 400u);
+    EXPECT_EQ(audio->record().size(), 400u);
+}
+
+}  // namespace
+}  // namespace engine
