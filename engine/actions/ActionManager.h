@@ -2,6 +2,25 @@
 // scheduler (as an update selector of system priority). Actions of a paused
 // target (a node that is not running) do not advance. Removing actions, or
 // the target's node, from inside an action's callback is safe.
+//
+// Rules:
+//  - Targets are kept in order of their first action; each target's actions
+//    run in the order they were added. Actions added during update() (from a
+//    CallFunc, say) take their first, zero-time step in the same update, so a
+//    chain started at a boundary stays on the frame clock.
+//  - A target is retained while it has actions (as engines do), so a node
+//    that still runs actions outlives its parent's release. Removing a node
+//    from its parent with cleanup stops its actions (Node::cleanup) and so
+//    lets it go; removing it without cleanup keeps them running, paused once
+//    the node has left the stage.
+//  - The paused flag given to addAction applies when the target has no
+//    actions yet; otherwise the target keeps its state. pauseTarget and
+//    resumeTarget set it (Node's onExit and onEnter call them).
+//  - An action that finishes gets stop() and is released; an action removed
+//    before it finishes gets stop() too (its target is cleared), and the
+//    node stays where the action left it.
+//  - During update() the target and the action being stepped are kept alive
+//    across the step; removed entries are swept at the end of the update.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -24,9 +43,12 @@ public:
     void removeAllActionsByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     long getNumberOfRunningActionsInTarget(const Node* target) const;
+    // All actions of all targets (the frame benchmark and tests read it).
+    long getNumberOfRunningActions() const;
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
 

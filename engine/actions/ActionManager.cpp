@@ -1,0 +1,215 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+// One target's actions. Slots are nulled (not erased) while an update runs
+// so that indexes stay valid; the sweep at the end of update compacts them.
+struct Element {
+    Node* target = nullptr;  // retained
+    std::vector<Action*> actions;  // each retained
+    bool paused = false;
+};
+
+}  // namespace
+
+struct ActionManager::Impl {
+    std::vector<Element*> order;
+    std::unordered_map<const Node*, Element*> byTarget;
+    int updating = 0;
+
+    Element* find(const Node* target) const {
+        auto it = byTarget.find(target);
+        return it == byTarget.end() ? nullptr : it->second;
+    }
+
+    // Takes the action out of its slot: stops it if it was not finished.
+    void clearSlot(Element* e, size_t i, bool stopIt) {
+        Action* a = e->actions[i];
+        if (!a) return;
+        e->actions[i] = nullptr;
+        if (stopIt) a->stop();
+        a->release();
+    }
+
+    // Removes null slots and drops empty elements (releasing their target).
+    void sweep() {
+        std::vector<Element*> dead;
+        for (Element* e : order) {
+            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+            if (e->actions.empty()) dead.push_back(e);
+        }
+        if (dead.empty()) return;
+        order.erase(std::remove_if(order.begin(), order.end(), [](Element* e) { return e->actions.empty(); }),
+                    order.end());
+        for (Element* e : dead) {
+            byTarget.erase(e->target);
+            Node* t = e->target;
+            delete e;
+            // Last: releasing may destroy the node, whose destructor asks us
+            // to remove its actions (none left by now).
+            t->release();
+        }
+    }
+
+    void sweepIfIdle() {
+        if (updating == 0) sweep();
+    }
+};
+
+ActionManager::ActionManager() : m_impl(new Impl) {}
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+    m_impl->updating = 0;
+    m_impl->sweep();
+    delete m_impl;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager::addAction: null %s", action ? "target" : "action");
+        return;
+    }
+    Element* e = m_impl->find(target);
+    if (e && std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
+        log("ActionManager::addAction: action already running on this target");
+        return;
+    }
+    if (action->getOriginalTarget() && action->getOriginalTarget() != target) {
+        Element* other = m_impl->find(action->getOriginalTarget());
+        if (other && std::find(other->actions.begin(), other->actions.end(), action) != other->actions.end()) {
+            log("ActionManager::addAction: action already running on another target");
+            return;
+        }
+    }
+    if (!e) {
+        e = new Element;
+        e->target = target;
+        e->paused = paused;
+        target->retain();
+        m_impl->order.push_back(e);
+        m_impl->byTarget[target] = e;
+    }
+    action->retain();
+    e->actions.push_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActions() {
+    // Copy: stopping an action may run code that touches the lists.
+    std::vector<Element*> copy = m_impl->order;
+    for (Element* e : copy)
+        for (size_t i = 0; i < e->actions.size(); ++i) m_impl->clearSlot(e, i, true);
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* e = m_impl->find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) m_impl->clearSlot(e, i, true);
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Element* e = m_impl->find(action->getOriginalTarget());
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] == action) {
+            m_impl->clearSlot(e, i, true);
+            break;
+        }
+    }
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* e = m_impl->find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            m_impl->clearSlot(e, i, true);
+            break;
+        }
+    }
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    Element* e = m_impl->find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (e->actions[i] && e->actions[i]->getTag() == tag) m_impl->clearSlot(e, i, true);
+    m_impl->sweepIfIdle();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Element* e = m_impl->find(target);
+    if (!e) return nullptr;
+    for (Action* a : e->actions)
+        if (a && a->getTag() == tag) return a;
+    return nullptr;
+}
+
+long ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Element* e = m_impl->find(target);
+    if (!e) return 0;
+    return static_cast<long>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+}
+
+long ActionManager::getNumberOfRunningActions() const {
+    long n = 0;
+    for (Element* e : m_impl->order)
+        n += static_cast<long>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+    return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* e = m_impl->find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* e = m_impl->find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    Element* e = m_impl->find(target);
+    return e && e->paused;
+}
+
+void ActionManager::update(float dt) {
+    ++m_impl->updating;
+    // By index: elements and actions added during the loop are appended and
+    // get their first step in this update too. Elements are never erased
+    // before the sweep, so the pointers stay valid.
+    for (size_t ei = 0; ei < m_impl->order.size(); ++ei) {
+        Element* e = m_impl->order[ei];
+        for (size_t ai = 0; ai < e->actions.size() && !e->paused; ++ai) {
+            Action* a = e->actions[ai];
+            if (!a) continue;
+            a->retain();
+            a->step(dt);
+            // Still in its slot (not removed during the step) and finished:
+            // stop it and drop it.
+            if (ai < e->actions.size() && e->actions[ai] == a && a->isDone()) {
+                e->actions[ai] = nullptr;
+                a->stop();
+                a->release();
+            }
+            a->release();
+        }
+    }
+    if (--m_impl->updating == 0) m_impl->sweep();
+}
+
+}  // namespace engine
