@@ -262,7 +262,9 @@ void FileUtils::destroyInstance() {
     s_instance = nullptr;
 }
 
-FileUtils::FileUtils() { rebuildSearchPaths(); }
+// The root is the one search path to begin with, so paths added later come
+// after it.
+FileUtils::FileUtils() : m_originalSearchPaths{""} { rebuildSearchPaths(); }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
     m_defaultResRootPath = withSlash(path);
@@ -271,8 +273,12 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& searchPaths) {
     m_originalSearchPaths = searchPaths;
-    // The root is in the list by default; a list that names it keeps it in
-    // the place given.
+    // A list that names the root keeps it where it is; otherwise the root
+    // is still searched, last.
+    bool haveRoot = false;
+    for (const std::string& p : searchPaths)
+        if (p.empty() || withSlash(p) == m_defaultResRootPath) haveRoot = true;
+    if (!haveRoot) m_originalSearchPaths.push_back("");
     rebuildSearchPaths();
 }
 
@@ -286,17 +292,11 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::rebuildSearchPaths() {
     std::vector<std::string> resolved;
-    bool haveRoot = false;
-    auto add = [&resolved](const std::string& p) {
-        if (std::find(resolved.begin(), resolved.end(), p) == resolved.end()) resolved.push_back(p);
-    };
     for (const std::string& p : m_originalSearchPaths) {
+        // With no root set, a relative path is relative to the working folder.
         std::string full = isAbsolutePath(p) ? withSlash(p) : withSlash(m_defaultResRootPath + p);
-        if (full == m_defaultResRootPath) haveRoot = true;
-        add(full);
+        if (std::find(resolved.begin(), resolved.end(), full) == resolved.end()) resolved.push_back(full);
     }
-    if (!haveRoot) add(m_defaultResRootPath);
-    // With no root set and nothing else, the working folder is the root.
     std::lock_guard<std::mutex> lock(m_mutex);
     m_searchPaths = std::move(resolved);
     m_fullPathCache.clear();

@@ -42,12 +42,17 @@ double parseLeadingNumber(const std::string& s) {
     return v;
 }
 
+// Shortest text that reads back to the same value; plain decimals for the
+// everyday range, exponent form only for the very large and very small.
 template <typename T>
 std::string shortest(T v) {
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[512];
+    T mag = std::fabs(v);
+    bool plain = mag == 0 || (mag >= static_cast<T>(1e-5) && mag < static_cast<T>(1e15));
+    auto r = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                   : std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
