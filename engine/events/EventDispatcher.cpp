@@ -261,6 +261,12 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
     if (m_impl->root == target) m_impl->root = nullptr;
+    if (!recursive) {
+        // Every node calls this when it is destroyed; most have no listener.
+        bool any = false;
+        m_impl->forEachListener([&](EventListener* l) { any = any || l->m_node == target; });
+        if (!any) return;
+    }
     std::vector<const Node*> nodes;
     collectTargets(target, recursive, nodes);
     releaseAll(unregisterIf(m_impl, [&nodes](EventListener* l) {
