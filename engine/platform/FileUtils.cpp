@@ -334,14 +334,7 @@ std::string FileUtils::resolve(const std::string& filename) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     std::string full = resolve(filename);
-    if (full.empty()) {
-        bool first;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            first = m_reportedMisses.insert(filename).second;
-        }
-        if (first) engine::log("FileUtils: no file found for \"%s\"", filename.c_str());
-    }
+    if (full.empty()) engine::log("FileUtils: no file found for \"%s\"", filename.c_str());
     return full;
 }
 
@@ -476,7 +469,6 @@ ValueVector FileUtils::getValueVectorFromData(const char* data, size_t size, con
 void FileUtils::purgeCachedEntries() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_fullPathCache.clear();
-    m_reportedMisses.clear();
 }
 
 }  // namespace engine

@@ -13,9 +13,9 @@
 //   process's working folder ("").
 // - An absolute name ("/...") passes through unchanged when the file exists.
 // - `fullPathForFilename` answers "" when nothing is found and logs one
-//   line per distinct missing name (not again until `purgeCachedEntries`),
-//   so a frame loop asking for the same missing picture does not flood the
-//   log. `isFileExist` is a question, not an error: it never logs.
+//   line naming the file for every such miss (each failed load reports
+//   itself, whatever was asked before). `isFileExist`, `isDirectoryExist`
+//   and `getFileSize` are questions, not errors: they never log.
 // - Found paths are cached; changing the search paths or the resource root
 //   clears the cache, as does `purgeCachedEntries`. Misses are not cached,
 //   so a file written later is found.
@@ -40,7 +40,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/Value.h"
@@ -112,7 +111,6 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::unordered_map<std::string, std::string> m_fullPathCache;
-    mutable std::unordered_set<std::string> m_reportedMisses;
 };
 
 }  // namespace engine

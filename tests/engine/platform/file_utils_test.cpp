@@ -70,19 +70,15 @@ TEST_F(FileUtilsTest, AbsoluteNamesPassThroughAndMissesAnswerEmptyWithOneLogLine
     EXPECT_EQ(files()->fullPathForFilename("missing.png"), "");
     EXPECT_EQ(files()->fullPathForFilename("missing.png"), "");
     EXPECT_EQ(files()->fullPathForFilename(root + "missing_abs.png"), "");
-    EXPECT_EQ(log.count("missing.png"), 1);  // once per distinct name
+    EXPECT_EQ(log.count("missing.png"), 2);  // every failed lookup reports itself
     EXPECT_EQ(log.count("missing_abs.png"), 1);
 
     // A question is not an error.
     log.clear();
     EXPECT_FALSE(files()->isFileExist("missing2.png"));
+    EXPECT_FALSE(files()->isDirectoryExist("missing2"));
     EXPECT_EQ(files()->getFileSize("missing2.png"), -1);
     EXPECT_EQ(log.lines().size(), 0u);
-
-    // After a purge the miss is reported again.
-    files()->purgeCachedEntries();
-    EXPECT_EQ(files()->fullPathForFilename("missing.png"), "");
-    EXPECT_EQ(log.count("missing.png"), 1);
 }
 
 TEST_F(FileUtilsTest, LookupFollowsFilesAppearingAndDisappearing) {
