@@ -135,7 +135,9 @@ public:
     // Transforms.
     virtual const AffineTransform& getNodeToParentTransform() const;
     virtual void setNodeToParentTransform(const AffineTransform& t);
-    void setAdditionalTransform(const AffineTransform* t);  // null clears
+    // Virtual: armature displays (painter nodes) hear every push of their
+    // bone transform through it.
+    virtual void setAdditionalTransform(const AffineTransform* t);  // null clears
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
