@@ -625,7 +625,9 @@ RotateTo* RotateTo::clone() const { return create(static_cast<float>(m_duration)
 
 void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_start = target->getRotation();
+    // The start angle is taken modulo 360 (keeping its sign), as engines do,
+    // so a node turned 720 degrees rotates to 0 and reads 0 at the end.
+    m_start = std::fmod(target->getRotation(), 360.0);
     // Short way round: the difference between the angles taken modulo 360
     // into (-180, 180].
     double diff = std::fmod(m_dest - m_start, 360.0);

@@ -318,9 +318,10 @@ private:
     double m_factorX = 1, m_factorY = 1;
 };
 
-// Turns the short way to the angle (degrees, clockwise). The end rotation
-// is the target angle, or it plus/minus 360 when the start was more than a
-// turn away (the node's angle is not wrapped).
+// Turns the short way to the angle (degrees, clockwise). The start angle is
+// first taken modulo 360 (sign kept), as engines do; the end rotation is the
+// target angle, or it plus or minus 360 when the short way crosses a turn
+// (350 -> 10 ends at 370).
 class RotateTo : public ActionInterval {
 public:
     static RotateTo* create(float duration, double degrees);

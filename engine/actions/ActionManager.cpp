@@ -42,7 +42,7 @@ struct ActionManager::Impl {
     }
 
     // Removes null slots and drops empty elements (releasing their target).
-    void sweep() {
+    void sweep(bool teardown = false) {
         std::vector<Element*> dead;
         for (Element* e : order) {
             e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
@@ -55,9 +55,14 @@ struct ActionManager::Impl {
             byTarget.erase(e->target);
             Node* t = e->target;
             delete e;
-            // Last: releasing may destroy the node, whose destructor asks us
-            // to remove its actions (none left by now).
-            t->release();
+            // Last, and through the pool: the node may be held by nothing
+            // else, and whoever stopped its actions may still be using it
+            // (Node::cleanup goes on after stopAllActions). It dies at the
+            // end of the frame at the latest.
+            if (teardown)
+                t->release();
+            else
+                t->autorelease();
         }
     }
 
@@ -71,7 +76,7 @@ ActionManager::ActionManager() : m_impl(new Impl) {}
 ActionManager::~ActionManager() {
     removeAllActions();
     m_impl->updating = 0;
-    m_impl->sweep();
+    m_impl->sweep(true);
     delete m_impl;
 }
 

@@ -9,7 +9,10 @@
 //    CallFunc, say) take their first, zero-time step in the same update, so a
 //    chain started at a boundary stays on the frame clock.
 //  - A target is retained while it has actions (as engines do), so a node
-//    that still runs actions outlives its parent's release. Removing a node
+//    that still runs actions outlives its parent's release. When its last
+//    action goes, that reference is handed to the autorelease pool, so a
+//    node held by nothing else lives to the end of the frame, not just to
+//    the end of the stopAllActions call. Removing a node
 //    from its parent with cleanup stops its actions (Node::cleanup) and so
 //    lets it go; removing it without cleanup keeps them running, paused once
 //    the node has left the stage.

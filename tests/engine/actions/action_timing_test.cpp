@@ -1,0 +1,194 @@
+// Frame timing of composites: instant actions at their exact boundary, zero
+// delays on the next update, long repeats counted without drift, and
+// chains started from callbacks staying on the frame clock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ActionsFixture.h"
+
+using namespace engine;
+
+namespace actions_test {
+namespace {
+
+TEST_F(ActionsTest, SequenceCallFuncFiresInTheFrameThePreviousActionEnds) {
+    // The flip: shrink to (0, 1) over d/2, swap the picture, grow back over
+    // d/2, clear the flag, pause.
+    Node* node = addNode();
+    std::vector<std::string> events;
+    int frameNo = 0;
+    auto mark = [&](const std::string& what) {
+        return CallFunc::create([&, what] {
+            events.push_back(what + "@" + std::to_string(frameNo) + " sx=" + std::to_string(node->getScaleX()));
+        });
+    };
+    node->runAction(Sequence::create(ScaleTo::create(0.3f, 0, 1), mark("swap"), ScaleTo::create(0.3f, 1, 1),
+                                     mark("flag"), mark("after"), DelayTime::create(5.0f), nullptr));
+    // 0.1 s frames: time 0 at frame 1, 0.3 at frame 4, 0.6 at frame 7.
+    for (frameNo = 1; frameNo <= 8; ++frameNo) frame(0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"swap@4 sx=0.000000", "flag@7 sx=1.000000",
+                                                "after@7 sx=1.000000"}));
+}
+
+TEST_F(ActionsTest, LeftoverTimeOfAFrameGoesToTheNextActionInTheSequence) {
+    Node* node = addNode();
+    node->setPosition(0, 0);
+    bool called = false;
+    node->runAction(Sequence::create(MoveTo::create(0.5f, Vec2(5, 0)), CallFunc::create([&] {
+                                         called = true;
+                                         EXPECT_EQ(node->getPositionX(), 5);
+                                     }),
+                                     MoveBy::create(1.0f, Vec2(10, 0))));
+    frames(4, 0.2f);  // times 0, 0.2, 0.4, 0.6
+    EXPECT_TRUE(called);
+    EXPECT_NEAR(node->getPositionX(), 5 + 1, 1e-6);  // 0.1 s into the MoveBy (float frame times)
+}
+
+TEST_F(ActionsTest, ZeroDelayCompletesInTheNextUpdateNotSynchronously) {
+    Node* node = addNode();
+    int calls = 0;
+    node->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++calls; })));
+    EXPECT_EQ(calls, 0);
+    frame(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    frame(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionsTest, ChainStartedFromACallbackStaysOnTheFrameClock) {
+    Node* node = addNode();
+    node->setPosition(0, 0);
+    int doneFrame = -1, frameNo = 0;
+    node->runAction(Sequence::create(MoveTo::create(0.5f, Vec2(5, 0)), CallFunc::create([&] {
+                                         node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
+                                                                          CallFunc::create([&] { doneFrame = frameNo; })));
+                                     })));
+    for (frameNo = 1; frameNo <= 12; ++frameNo) frame(0.1f);
+    // Time 0 at frame 1, so time 1.0 is frame 11.
+    EXPECT_EQ(doneFrame, 11);
+    EXPECT_EQ(node->getPositionX(), 15);
+}
+
+TEST_F(ActionsTest, RepeatRunsEveryIterationALongFrameCovers) {
+    Node* node = addNode();
+    int count = 0;
+    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; })), 5));
+    frame(0.35f);  // time 0
+    frame(0.35f);  // 0.35: three iterations
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    frame(0.2f);  // 0.55: all five
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionsTest, NearlyEndlessRepeatNeitherStallsNorDriftsAfterDays) {
+    // Stars and pulses repeat 4,294,967,294 times. Jump two days ahead
+    // in one frame (345,600 iterations), then check that the
+    // count still advances exactly every half second.
+    Node* node = addNode();
+    uint64_t count = 0;
+    auto* repeat = Repeat::create(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++count; })), 4294967294u);
+    EXPECT_EQ(repeat->getDuration(), 0.5 * 4294967294.0);
+    node->runAction(repeat);
+    frame(1.0f / 60);  // time 0
+    frame(172800.0f);
+    EXPECT_EQ(count, 345600u);
+    EXPECT_EQ(repeat->getCompletedIterations(), 345600u);
+    for (int i = 0; i < 29; ++i) frame(1.0f / 60);
+    EXPECT_EQ(count, 345600u);
+    frame(1.0f / 60);  // 30 frames of 1/60 s (slightly more than 0.5 s)
+    EXPECT_EQ(count, 345601u);
+    frames(300, 1.0f / 60);
+    EXPECT_EQ(count, 345611u);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+}
+
+TEST_F(ActionsTest, RepeatForeverKeepsPhaseOverManyIterations) {
+    // Lights: RotateBy 90 over 1.95 s, for ever. After 1,000 iterations at
+    // 1/60 s frames the rotation is still a whole multiple at each boundary.
+    Node* node = addNode();
+    node->setRotation(0);
+    auto* forever = RepeatForever::create(RotateBy::create(1.95f, 90));
+    node->runAction(forever);
+    frame(1.0f / 60);
+    frames(1000, 1.95f);
+    EXPECT_EQ(forever->getCompletedIterations(), 1000u);
+    EXPECT_NEAR(node->getRotation(), 90.0 * 1000, 1e-6);
+    frame(1.95f / 2);
+    EXPECT_NEAR(node->getRotation(), 90.0 * 1000 + 45, 1e-3);
+    EXPECT_FALSE(forever->isDone());
+}
+
+TEST_F(ActionsTest, RepeatForeverOfAnInstantRunsOncePerFrame) {
+    Node* node = addNode();
+    int count = 0;
+    node->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([&] { ++count; }), DelayTime::create(0))));
+    frames(5, 1.0f / 60);
+    EXPECT_EQ(count, 5);
+}
+
+TEST_F(ActionsTest, EasingsHitZeroAndOneExactly) {
+    std::vector<std::pair<std::string, std::function<ActionEase*(ActionInterval*)>>> eases = {
+        {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2.0f); }},
+        {"EaseOut", [](ActionInterval* a) { return EaseOut::create(a, 2.0f); }},
+        {"EaseInOut", [](ActionInterval* a) { return EaseInOut::create(a, 3.0f); }},
+        {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }},
+        {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }},
+        {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }},
+        {"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); }},
+        {"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); }},
+        {"EaseExponentialInOut", [](ActionInterval* a) { return EaseExponentialInOut::create(a); }},
+        {"EaseElasticIn", [](ActionInterval* a) { return EaseElasticIn::create(a); }},
+        {"EaseElasticOut", [](ActionInterval* a) { return EaseElasticOut::create(a); }},
+        {"EaseElasticInOut", [](ActionInterval* a) { return EaseElasticInOut::create(a, 0.45f); }},
+        {"EaseBounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }},
+        {"EaseBounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); }},
+        {"EaseBounceInOut", [](ActionInterval* a) { return EaseBounceInOut::create(a); }},
+        {"EaseBackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }},
+        {"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }},
+        {"EaseBackInOut", [](ActionInterval* a) { return EaseBackInOut::create(a); }},
+        {"EaseQuarticActionIn", [](ActionInterval* a) { return EaseQuarticActionIn::create(a); }},
+        {"EaseQuarticActionOut", [](ActionInterval* a) { return EaseQuarticActionOut::create(a); }},
+        {"EaseQuarticActionInOut", [](ActionInterval* a) { return EaseQuarticActionInOut::create(a); }},
+    };
+    for (auto& [name, make] : eases) {
+        SCOPED_TRACE(name);
+        ActionEase* e = make(MoveTo::create(0.45f, Vec2(0.3, 0.7)));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->ease(0.0), 0.0);
+        EXPECT_EQ(e->ease(1.0), 1.0);
+        double lo = 0, hi = 1;
+        bool monotoneInside = true;
+        for (int i = 1; i < 100; ++i) {
+            double v = e->ease(i / 100.0);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            monotoneInside = monotoneInside && v > -0.6 && v < 1.6;
+        }
+        EXPECT_TRUE(monotoneInside) << "curve runs away: [" << lo << ", " << hi << "]";
+        Node* node = addNode();
+        node->setPosition(0.9, 0.1);
+        node->runAction(e);
+        frames(40, 1.0f / 60);
+        EXPECT_EQ(node->getPositionX(), 0.3);
+        EXPECT_EQ(node->getPositionY(), 0.7);
+    }
+    // The overshooting curves do leave [0, 1] in between.
+    auto* back = EaseBackOut::create(DelayTime::create(1));
+    auto* elastic = EaseElasticOut::create(DelayTime::create(1));
+    double backMax = 0, elasticMax = 0;
+    for (int i = 1; i < 100; ++i) {
+        backMax = std::max(backMax, back->ease(i / 100.0));
+        elasticMax = std::max(elasticMax, elastic->ease(i / 100.0));
+    }
+    EXPECT_GT(backMax, 1.0);
+    EXPECT_GT(elasticMax, 1.0);
+}
+
+}  // namespace
+}  // namespace actions_test
