@@ -17,8 +17,11 @@
 //   refused header. A missing file's line comes from FileUtils.
 // - saveToFile picks the format by extension (".png", ".jpg"/".jpeg", any
 //   case). isToRGB drops the alpha channel (PNG as RGB; JPEG is always RGB).
-//   A relative path is taken under FileUtils' writable path. The file is
-//   written whole or not at all (temporary file, then rename).
+//   Pixels are written as stored (a premultiplied read-back stays so). The
+//   path is taken as given, like FileUtils' writers (render textures put
+//   relative names under the writable path themselves). The file is written
+//   whole or not at all (temporary file, then rename); a missing folder is
+//   not created.
 // - Created with `new Image()` (count 1, as engines do) or Image::create().
 #pragma once
 
@@ -76,13 +79,25 @@ public:
     bool encodePNG(std::vector<unsigned char>& out, bool toRGB) const;
     bool encodeJPEG(std::vector<unsigned char>& out, int quality = kJpegQuality) const;
 
+    // Decoded pixels outside any Ref: the texture loader thread decodes into
+    // this (Ref objects are main-thread only) and the main thread adopts it.
+    struct Decoded {
+        std::vector<unsigned char> pixels;
+        int width = 0;
+        int height = 0;
+        bool hasAlpha = false;
+        Format format = Format::UNKNOWN;
+    };
+    // Thread-safe; the same checks and log line as initWithImageFile.
+    static bool decodeFile(const std::string& path, Decoded& out);
+    static bool decodeData(const unsigned char* data, size_t dataLen, const std::string& what, Decoded& out);
+    void adopt(Decoded&& decoded, const std::string& path);
+
     // Direct set-up for producers inside the engine (render texture read
     // back): takes the pixels as they are.
     void setPixels(std::vector<unsigned char> pixels, int width, int height, bool hasAlpha, bool premultiplied);
 
 private:
-    bool decodePNG(const unsigned char* data, size_t len, const std::string& what);
-    bool decodeJPEG(const unsigned char* data, size_t len, const std::string& what);
     void reset();
 
     std::vector<unsigned char> m_data;

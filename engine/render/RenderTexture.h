@@ -22,7 +22,9 @@
 // - The render texture is a node; its sprite (not a child, anchor 0.5 at
 //   (0,0)) is drawn centred on the node's origin. The sprite's colour and
 //   opacity change only how the canvas is shown, never its pixels. Blend of
-//   the sprite: (ONE, ONE_MINUS_SRC_ALPHA).
+//   the sprite: (ONE, ONE_MINUS_SRC_ALPHA). Children of a render texture
+//   are visited for their transforms but not drawn on screen (engines draw
+//   them only into the canvas, on request).
 // - newImage(flipImage = true): a new Image (count 1, the caller releases)
 //   of the canvas rows top to bottom (upright), RGBA, premultiplied as
 //   stored; flipImage = false gives the storage order (bottom row first).

@@ -55,9 +55,10 @@ public:
     std::string getDescription() const override { return "Sprite"; }
 
     // ---- texture ----
-    // setTexture(path): through the texture cache; a picture that cannot load
-    // leaves the sprite as it was (one log line). Both forms reset the rect
-    // to the whole texture when the texture changes, as engines do.
+    // setTexture(path): through the texture cache, and the rect becomes the
+    // whole texture; a picture that cannot load leaves the sprite as it was
+    // (the image's log line). setTexture(Texture2D*) keeps the rect, as
+    // engines do: callers set the rect they want (setTextureRect).
     virtual void setTexture(const std::string& filename);
     virtual void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return m_texture; }

@@ -1,0 +1,69 @@
+// Texel sampling shared by the rasteriser and texture2D() (internal).
+//
+// Coordinates are texel space in 32.32 fixed point: (0,0) is the top-left
+// corner of texel row 0, texel (x, y) covers [x, x+1) x [y, y+1).
+// - nearest: the texel containing the point, clamped to the edge;
+// - bilinear: the four texel centres around the point, 7-bit weights
+//   (the fraction truncated to 1/128), per channel floor(sum / 65536) with
+//   weights scaled to 256 x 256: pixman's own bilinear rule, so filtered
+//   results agree with it up to coordinate rounding. Clamped to the edge.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace engine::sampling {
+
+// 32.32 fixed point.
+constexpr int64_t kOne = int64_t(1) << 32;
+constexpr int64_t kHalf = int64_t(1) << 31;
+
+inline int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Bilinear interpolation with 7-bit weights; per channel floor(sum / 65536).
+inline uint32_t bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t wx7, uint32_t wy7) {
+    const uint64_t dx = wx7 << 1, dy = wy7 << 1;
+    const uint64_t wbr = dx * dy, wtr = dx * (256 - dy), wbl = (256 - dx) * dy, wtl = (256 - dx) * (256 - dy);
+    auto spreadEven = [](uint32_t p) -> uint64_t { return uint64_t(p & 0xffu) | (uint64_t(p & 0xff0000u) << 16); };
+    auto spreadOdd = [](uint32_t p) -> uint64_t {
+        return uint64_t((p >> 8) & 0xffu) | (uint64_t((p >> 8) & 0xff0000u) << 16);
+    };
+    const uint64_t e = spreadEven(tl) * wtl + spreadEven(tr) * wtr + spreadEven(bl) * wbl + spreadEven(br) * wbr;
+    const uint64_t o = spreadOdd(tl) * wtl + spreadOdd(tr) * wtr + spreadOdd(bl) * wbl + spreadOdd(br) * wbr;
+    const uint32_t r = uint32_t((e >> 16) & 0xff), b = uint32_t((e >> 48) & 0xff);
+    const uint32_t g = uint32_t((o >> 16) & 0xff), a = uint32_t((o >> 48) & 0xff);
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+struct Sampler {
+    const uint32_t* pixels = nullptr;
+    int w = 0, h = 0;
+    bool linear = false;
+
+    uint32_t nearest(int64_t u, int64_t v) const {
+        const int x = clampi(int(u >> 32), 0, w - 1), y = clampi(int(v >> 32), 0, h - 1);
+        return pixels[size_t(y) * size_t(w) + size_t(x)];
+    }
+    uint32_t filtered(int64_t u, int64_t v) const {
+        const int64_t su = u - kHalf, sv = v - kHalf;
+        const int x0 = int(su >> 32), y0 = int(sv >> 32);
+        const uint32_t wx = uint32_t((su >> 25) & 0x7f), wy = uint32_t((sv >> 25) & 0x7f);
+        const int xa = clampi(x0, 0, w - 1), xb = clampi(x0 + 1, 0, w - 1);
+        const int ya = clampi(y0, 0, h - 1), yb = clampi(y0 + 1, 0, h - 1);
+        const uint32_t* ra = pixels + size_t(ya) * size_t(w);
+        const uint32_t* rb = pixels + size_t(yb) * size_t(w);
+        return bilinear(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
+    }
+    void fetch(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv) const {
+        if (linear) {
+            for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = filtered(u, v);
+        } else {
+            for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = nearest(u, v);
+        }
+    }
+};
+
+inline int64_t toFixed(double v) { return int64_t(std::llround(v * 4294967296.0)); }
+
+
+}  // namespace engine::sampling
