@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace engine {
 namespace {
@@ -24,30 +25,23 @@ using Phase = EventDispatcher::TouchPhase;
 class Dispatch : public ::testing::Test {
 public:  // the priority table's builders use the helpers
     void SetUp() override {
-        d = Director::getInstance()->getEventDispatcher();
+        Director* dir = Director::getInstance();
+        dir->reset();
+        d = dir->getEventDispatcher();
         ASSERT_NE(d, nullptr);
-        d->removeAllEventListeners();
-        d->setEnabled(true);
         scene = Scene::create();
-        scene->retain();
         scene->setName("scene");
-        scene->onEnter();
-        d->setSceneGraphRoot(scene);
+        dir->runWithScene(scene);
+        dir->mainLoop(kDt);
+        ASSERT_EQ(dir->getRunningScene(), scene);
+        ASSERT_TRUE(scene->isRunning());
         calls.clear();
     }
-    void TearDown() override {
-        d->flushQueuedInput();
-        d->setSceneGraphRoot(nullptr);
-        scene->onExit();
-        scene->cleanup();
-        scene->release();
-        d->removeAllEventListeners();
-        d->setEnabled(true);
-        PoolManager::getInstance()->getCurrentPool()->clear();
-    }
+    void TearDown() override { Director::getInstance()->reset(); }
 
-    // One frame of input delivery.
-    void frame() { d->flushQueuedInput(); }
+    static constexpr float kDt = 1.0f / 60.0f;
+    // One frame of the real loop: queued input is delivered at its start.
+    void frame() { Director::getInstance()->mainLoop(kDt); }
     void touch(Phase p, int id, double x, double y) {
         d->queueTouch(p, id, x, y);
         frame();
@@ -389,11 +383,13 @@ TEST_F(Dispatch, ListenersPauseWhileTheirNodeIsNotRunningAndGoWithIt) {
     // Running but in another tree than the one being dispatched: skipped.
     calls.clear();
     Node* other = Node::create();
+    other->retain();
     other->onEnter();
     listenOn(other);
     tap();
     EXPECT_EQ(beganOrder(), (std::vector<std::string>{"n"}));
     other->onExit();
+    other->release();
 
     n->removeFromParent();
     n->release();  // destroyed: its listener goes
@@ -568,14 +564,41 @@ TEST_F(Dispatch, NothingIsDeliveredWhileDisabledAndQueuedInputIsDropped) {
     EXPECT_EQ(calls, (std::vector<std::string>{"n:began", "n:began", "n:ended"}));
 }
 
+TEST_F(Dispatch, InputDuringATransitionIsDroppedAndTheNewSceneGetsTheNext) {
+    Director* dir = Director::getInstance();
+    listenOn(child(scene, "old"), true, true);
+    Scene* next = Scene::create();
+    listenOn(child(next, "new"), true, true);
+    int custom = 0;
+    d->addCustomEventListener("c", [&](EventCustom*) { ++custom; });
+
+    dir->replaceScene(TransitionFadeDown::create(0.5f, next));
+    frame();  // the transition starts
+    ASSERT_FALSE(d->isEnabled());
+    tap();
+    d->dispatchCustomEvent("c");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(custom, 0);
+    for (int i = 0; i < 60 && dir->getRunningScene() != next; ++i) frame();
+    ASSERT_EQ(dir->getRunningScene(), next);
+    ASSERT_TRUE(d->isEnabled());
+    frame();
+    EXPECT_TRUE(calls.empty());  // nothing was kept for after the transition
+    tap();
+    EXPECT_EQ(calls, (std::vector<std::string>{"new:began", "new:ended"}));
+    d->dispatchCustomEvent("c");
+    EXPECT_EQ(custom, 1);
+}
+
 // ---------------------------------------------------------------- host input
 
-TEST_F(Dispatch, HostMayQueueFromAnotherThreadAndViewLocationIsFlipped) {
-    d->setInputViewHeight(640);
-    std::vector<Vec2> views;
+TEST_F(Dispatch, HostMayQueueFromAnotherThreadAndViewLocationMapsBack) {
+    std::vector<Touch*> touches;
+    std::vector<Vec2> views, locations;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch* t, Event*) {
         views.push_back(t->getLocationInView());
+        locations.push_back(t->getLocation());
         return true;
     };
     d->addEventListenerWithSceneGraphPriority(l, child(scene, "n"));
@@ -588,8 +611,9 @@ TEST_F(Dispatch, HostMayQueueFromAnotherThreadAndViewLocationIsFlipped) {
     host.join();
     frame();
     ASSERT_EQ(views.size(), 50u);
-    EXPECT_EQ(views[3], Vec2(3, 540));
-    d->setInputViewHeight(0);
+    const double h = Director::getInstance()->getWinSize().height;
+    EXPECT_EQ(views[3], Vec2(3, h - 100));  // view space: y down from the top
+    EXPECT_EQ(Director::getInstance()->convertToGL(views[3]), locations[3]);
 }
 
 TEST_F(Dispatch, BeganForAFingerAlreadyDownStartsAfresh) {
