@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/scene/Director.h"
+
 namespace engine {
 
 Scene::Scene() {
@@ -19,6 +21,9 @@ Scene* Scene::create() {
     return nullptr;
 }
 
-bool Scene::init() { return true; }
+bool Scene::init() {
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
 
 }  // namespace engine

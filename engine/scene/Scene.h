@@ -1,5 +1,5 @@
 // Scene: the root of a running tree. Ignores its anchor for positioning and
-// takes the window's size.
+// takes the window's size (the director's win size when it is initialised).
 #pragma once
 
 #include "engine/scene/Node.h"
