@@ -351,7 +351,8 @@ void dispatchTouch(EventDispatcher::Impl* impl, EventTouch* event) {
                 }
             }
             if (event->isStopped()) break;
-            if (claimed && l->isSwallowTouches()) {
+            // A listener removed by its own callback swallows nothing.
+            if (claimed && l->isRegistered() && l->isSwallowTouches()) {
                 swallowed = true;
                 break;
             }

@@ -13,6 +13,9 @@
 //      their order of registration. Listeners of nodes that are not
 //      running, or not in the running scene, are skipped.
 //   3. fixed priority > 0, ascending.
+// A node taken out of the tree keeps its listeners, paused, until it runs
+// again or is destroyed (then they are removed); cleanup does not remove
+// them.
 // Visibility plays no part: a hidden node's listeners still hear touches
 // (widgets and game code test visibility themselves, as they must).
 // The order is worked out afresh for every dispatch, so setDirtyForNode has

@@ -331,6 +331,21 @@ TEST_F(Dispatch, NodeRemovingItselfInsideItsCallbackIsSafe) {
     EXPECT_EQ(Ref::liveCount(), before);
 }
 
+TEST_F(Dispatch, SwallowingListenerRemovedInItsBeganPassesTheTouchOn) {
+    listenOn(child(scene, "low", 0), true, true);
+    Node* top = child(scene, "top", 1);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->setSwallowTouches(true);
+    l->onTouchBegan = [&](Touch*, Event*) {
+        top->removeFromParent();  // the last reference: node and listener go
+        return true;
+    };
+    d->addEventListenerWithSceneGraphPriority(l, top);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    tap();
+    EXPECT_EQ(calls, (std::vector<std::string>{"low:began", "low:ended"}));
+}
+
 TEST_F(Dispatch, ClaimantRemovingItsNodeOnEndedAndRemovingOthersIsSafe) {
     Node* low = child(scene, "low", 0);
     listenOn(low);
