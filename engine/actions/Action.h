@@ -1,14 +1,15 @@
 // Actions: timed changes of a node's properties, stepped once per frame by
 // the ActionManager (see ActionManager.h for the frame rules).
 //
-// Time model (every action keeps it):
-//  - An action starts when it is added (runAction calls startWithTarget at
-//    once). Its first step happens in the next ActionManager::update and
-//    counts as time 0 (its dt is ignored): the action started "at the time
-//    of the current frame", so an action of duration d run in frame N ends
-//    in the frame whose clock is d later, whatever the order of the frame's
-//    steps. Elapsed time is kept in double, so long actions (hours) don't
-//    lose resolution.
+// Time model (every action keeps it; it is the scheduler's too):
+//  - An action run at any point of frame N, or between frames N and N+1,
+//    starts at the clock time of frame N. Its first step is in the next
+//    ActionManager::update and counts that update's dt in full; an action
+//    added during an update (from a CallFunc, say) takes a step of dt 0 in
+//    that same update. So an action of duration d ends in the first frame
+//    whose clock is at least d later than the frame it was run in, and a
+//    chain started from a callback stays on the frame clock. Elapsed time is
+//    kept in double, so long actions (hours) don't lose resolution.
 //  - A finite action is done when its elapsed time reaches its duration
 //    (within a microsecond, so that sums of float frame times such as
 //    3 x 0.1f still end on the frame they mean). Its last update is always

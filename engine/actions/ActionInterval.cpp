@@ -60,12 +60,8 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-    if (m_firstTick) {
-        m_firstTick = false;
-        m_elapsed = 0;
-    } else {
-        m_elapsed += dt;
-    }
+    m_firstTick = false;
+    m_elapsed += dt;
     stepTo(m_elapsed);
 }
 

@@ -15,9 +15,11 @@
 //   protected:
 //       bool init(float duration, ...) { initWithDuration(duration); ...; return true; }
 //   };
-// update(t) gets 0 on the first step and exactly 1.0 on the last; a leaf
-// action should set its exact end value when t == 1.0 and interpolate (or
-// extrapolate, for easings that overshoot) otherwise. Don't override step().
+// update(t) gets the progress at each step (0 for a first step of dt 0)
+// and exactly 1.0 on the last; a leaf action should set its exact end value
+// when t == 1.0 and interpolate (or extrapolate, for easings that
+// overshoot) otherwise. startWithTarget does not call update. Don't
+// override step().
 //
 // Composites:
 //  - Sequence runs its actions one after another. When one ends, the next

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace {
 struct Element {
     Node* target = nullptr;  // retained
     std::vector<Action*> actions;  // each retained
+    // Per action: the update serial it was added during (0: between updates).
+    std::vector<uint64_t> born;
     bool paused = false;
 };
 
@@ -26,6 +29,7 @@ struct ActionManager::Impl {
     std::vector<Element*> order;
     std::unordered_map<const Node*, Element*> byTarget;
     int updating = 0;
+    uint64_t serial = 0;  // of the update running now
 
     Element* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -45,7 +49,15 @@ struct ActionManager::Impl {
     void sweep(bool teardown = false) {
         std::vector<Element*> dead;
         for (Element* e : order) {
-            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+            size_t w = 0;
+            for (size_t r = 0; r < e->actions.size(); ++r) {
+                if (!e->actions[r]) continue;
+                e->actions[w] = e->actions[r];
+                e->born[w] = e->born[r];
+                ++w;
+            }
+            e->actions.resize(w);
+            e->born.resize(w);
             if (e->actions.empty()) dead.push_back(e);
         }
         if (dead.empty()) return;
@@ -107,6 +119,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     e->actions.push_back(action);
+    e->born.push_back(m_impl->updating > 0 ? m_impl->serial : 0);
     action->startWithTarget(target);
 }
 
@@ -194,6 +207,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     ++m_impl->updating;
+    const uint64_t serial = ++m_impl->serial;
     // By index: elements and actions added during the loop are appended and
     // get their first step in this update too. Elements are never erased
     // before the sweep, so the pointers stay valid.
@@ -203,7 +217,8 @@ void ActionManager::update(float dt) {
             Action* a = e->actions[ai];
             if (!a) continue;
             a->retain();
-            a->step(dt);
+            // Run during this very update: it started now, not a frame ago.
+            a->step(e->born[ai] == serial ? 0.0f : dt);
             // Still in its slot (not removed during the step) and finished:
             // stop it and drop it.
             if (ai < e->actions.size() && e->actions[ai] == a && a->isDone()) {

@@ -5,9 +5,12 @@
 //
 // Rules:
 //  - Targets are kept in order of their first action; each target's actions
-//    run in the order they were added. Actions added during update() (from a
-//    CallFunc, say) take their first, zero-time step in the same update, so a
-//    chain started at a boundary stays on the frame clock.
+//    run in the order they were added. An action's first step counts the
+//    whole dt of the update (it was run at the previous frame's time), but
+//    an action added during update() (from a CallFunc, say) takes a step of
+//    dt 0 in that same update when its target's turn is still to come or
+//    under way, so a chain started at a boundary stays on the frame clock
+//    (see Action.h).
 //  - A target is retained while it has actions (as engines do), so a node
 //    that still runs actions outlives its parent's release. When its last
 //    action goes, that reference is handed to the autorelease pool, so a

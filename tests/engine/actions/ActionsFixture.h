@@ -1,8 +1,13 @@
 // A running scene driven by the real director frame loop, for the action
-// tests. Each test gets a fresh scene; frame(dt) is one Director::mainLoop.
+// tests. Each test gets a fresh director, clock and scene (the harness);
+// frame(dt) is one Director::mainLoop with that frame time.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/Harness.h"
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -17,20 +22,13 @@ namespace actions_test {
 class ActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        harness = std::make_unique<salon_test::Harness>();
         director = engine::Director::getInstance();
         scene = engine::Scene::create();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
-        frame(0);
+        harness->runScene(scene);
         ASSERT_TRUE(scene->isRunning());
     }
-    void TearDown() override {
-        // Leave nothing running into the next test.
-        scene->removeAllChildrenWithCleanup(true);
-        frame(0);
-    }
+    void TearDown() override { harness.reset(); }
 
     void frame(float dt) { director->mainLoop(dt); }
     void frames(int n, float dt) {
@@ -43,6 +41,7 @@ protected:
     }
     engine::ActionManager* manager() const { return director->getActionManager(); }
 
+    std::unique_ptr<salon_test::Harness> harness;
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
 };

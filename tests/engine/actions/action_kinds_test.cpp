@@ -113,14 +113,13 @@ TEST_P(ActionKindTest, EndValuesAreExactInTheFrameTheDurationIsReached) {
         // A negative parameter means "this fraction of the duration".
         const float dt = dtParam > 0 ? dtParam : static_cast<float>(-dtParam * duration);
         node->runAction(action);
-        frame(dt);  // first step: time 0
         double elapsed = 0;
         int guard = 0;
-        while (elapsed + 1e-6 < duration && guard++ < 10000) {
+        do {  // at least one update, even for a zero duration
             EXPECT_EQ(node->getNumberOfRunningActions(), 1) << "finished early at " << elapsed;
             frame(dt);
             elapsed += dt;
-        }
+        } while (elapsed + 1e-6 < duration && guard++ < 10000);
         EXPECT_EQ(node->getNumberOfRunningActions(), 0) << "not finished at " << elapsed;
         c.expectEnd(node);
         node->removeFromParentAndCleanup(true);
@@ -135,8 +134,7 @@ TEST_F(ActionsTest, ValuesInBetweenFollowTheAction) {
     Node* node = addNode();
     node->setPosition(0, 0);
     node->runAction(MoveTo::create(1.0f, Vec2(100, 0)));
-    frame(0.25f);  // time 0
-    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_EQ(node->getPositionX(), 0);  // nothing before the next update
     frame(0.25f);
     EXPECT_DOUBLE_EQ(node->getPositionX(), 25);
     frame(0.25f);
@@ -146,7 +144,6 @@ TEST_F(ActionsTest, ValuesInBetweenFollowTheAction) {
     fading->setOpacity(255);
     fading->runAction(FadeOut::create(1.0f));
     frame(0.5f);
-    frame(0.5f);
     EXPECT_EQ(fading->getOpacity(), 127);  // 127.5 truncates
 }
 
@@ -155,7 +152,6 @@ TEST_F(ActionsTest, StackedMoveBysAddUpAndFollowOtherMoves) {
     node->setPosition(0, 0);
     node->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
     node->runAction(MoveBy::create(1.0f, Vec2(0, 20)));
-    frame(0.5f);
     frame(0.5f);
     node->setPosition(node->getPositionX() + 100, node->getPositionY());  // someone else moves it
     frame(0.5f);
@@ -168,7 +164,6 @@ TEST_F(ActionsTest, LongMoveByKeepsSubPointPrecisionLate) {
     Node* car = addNode();
     car->setPosition(-1000, 500);
     car->runAction(MoveBy::create(50000.0f, Vec2(10000000, 0)));
-    frame(1.0f / 60);
     frame(40000.0f);
     EXPECT_NEAR(car->getPositionX(), -1000 + 8000000.0, 1e-3);
     frames(60, 1.0f / 60);
@@ -179,7 +174,6 @@ TEST_F(ActionsTest, LongMoveByKeepsSubPointPrecisionLate) {
 TEST_F(ActionsTest, BlinkTogglesVisibilityAndRestoresOnStop) {
     Node* node = addNode();
     node->runAction(Blink::create(1.0f, 2))->setTag(7);
-    frame(0.1f);  // time 0
     frame(0.1f);  // 0.1: first half of the first slice
     EXPECT_FALSE(node->isVisible());
     frame(0.2f);  // 0.3: second half
@@ -194,7 +188,6 @@ TEST_F(ActionsTest, SpeedScalesTime) {
     Node* node = addNode();
     node->setPosition(0, 0);
     node->runAction(Speed::create(MoveBy::create(1.0f, Vec2(10, 0)), 2.0f));
-    frame(0.25f);
     frame(0.25f);
     EXPECT_DOUBLE_EQ(node->getPositionX(), 5);
     frame(0.25f);
@@ -238,9 +231,11 @@ TEST_F(ActionsTest, CloneStartsFresh) {
     Node* a = addNode();
     Node* b = addNode();
     auto* seq = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), DelayTime::create(0.5f));
+    seq->retain();  // it finishes (and would be freed) before it is cloned
     a->runAction(seq);
     frames(4, 0.25f);
     b->runAction(seq->clone());
+    seq->release();
     frames(3, 0.25f);
     EXPECT_EQ(a->getPositionX(), 10);
     EXPECT_EQ(b->getPositionX(), 10);

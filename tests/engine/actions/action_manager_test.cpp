@@ -37,8 +37,7 @@ TEST_F(ActionsTest, ActionsWaitUntilTheNodeRunsAndPauseWhenItLeaves) {
     EXPECT_TRUE(manager()->isTargetPaused(node));
 
     scene->addChild(node);
-    frame(0.5f);  // time 0
-    frame(0.5f);
+    frame(0.5f);  // entered between frames: the next frame counts in full
     EXPECT_DOUBLE_EQ(node->getPositionX(), 5);
 
     node->removeFromParentAndCleanup(false);  // leaves the stage, keeps actions
@@ -61,10 +60,10 @@ TEST_F(ActionsTest, PauseAndResumeOfARunningNode) {
     frame(0.25f);
     node->pause();
     frames(3, 0.25f);
-    EXPECT_EQ(node->getPositionX(), 0);
+    EXPECT_DOUBLE_EQ(node->getPositionX(), 2.5);
     node->resume();
     frame(0.25f);
-    EXPECT_DOUBLE_EQ(node->getPositionX(), 2.5);
+    EXPECT_DOUBLE_EQ(node->getPositionX(), 5);
 }
 
 TEST_F(ActionsTest, TagsFindAndStopActionsAndStoppingLeavesTheNodeWhereItIs) {
@@ -81,7 +80,6 @@ TEST_F(ActionsTest, TagsFindAndStopActionsAndStoppingLeavesTheNodeWhereItIs) {
     EXPECT_EQ(node->getActionByTag(7), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 3);
 
-    frame(0.5f);
     frame(0.5f);
     node->stopActionByTag(101);
     EXPECT_EQ(node->getActionByTag(101), nullptr);
@@ -109,10 +107,9 @@ TEST_F(ActionsTest, RemovingTheNodeFromInsideACallFuncIsSafe) {
                                      }),
                                      CallFunc::create([&] { ++after; })));
     node->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-    frame(0.1f);
     frame(0.1f);  // the callback removes the node; its actions stop with it
     EXPECT_EQ(after, 0);
-    frame(0.1f);  // the pool drained at the end of the last frame
+    frame(0.1f);
     EXPECT_FALSE(alive);
     EXPECT_EQ(manager()->getNumberOfRunningActionsInTarget(node), 0);
 }
@@ -150,10 +147,10 @@ TEST_F(ActionsTest, RemoveSelfAndCallFuncNWithTheNode) {
         Sequence::create(CallFuncN::create([&](Node* n) { seen = n; }), DelayTime::create(0.2f), RemoveSelf::create()));
     frame(0.1f);
     EXPECT_EQ(seen, node);
-    frames(2, 0.1f);
-    EXPECT_EQ(node->getParent(), nullptr);
-    frame(0.1f);
+    EXPECT_EQ(node->getParent(), scene);
+    frame(0.1f);  // 0.2 s: removed, and freed at the end of the frame
     EXPECT_FALSE(alive);
+    EXPECT_EQ(scene->getChildrenCount(), 0);
 }
 
 TEST_F(ActionsTest, TheManagerKeepsANodeWithActionsAliveUntilCleanup) {
@@ -185,7 +182,6 @@ TEST_F(ActionsTest, TheManagerKeepsANodeWithActionsAliveUntilCleanup) {
 }
 
 TEST_F(ActionsTest, BadInputIsLoggedAndIgnored) {
-    LogCapture capture;
     Node* node = addNode();
     EXPECT_EQ(node->runAction(nullptr), nullptr);
     EXPECT_EQ(Sequence::create(nullptr), nullptr);
@@ -200,7 +196,9 @@ TEST_F(ActionsTest, BadInputIsLoggedAndIgnored) {
     node->runAction(Sequence::create(static_cast<FiniteTimeAction*>(nullptr), CallFunc::create([&] { ++calls; })));
     frame(1.0f / 60);
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(capture.lines().empty());
+    EXPECT_TRUE(harness->log().contains("Sequence::create: no actions"));
+    EXPECT_TRUE(harness->log().contains("Repeat::create: null action"));
+    EXPECT_TRUE(harness->log().contains("action already running"));
 }
 
 }  // namespace

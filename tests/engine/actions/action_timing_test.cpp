@@ -25,10 +25,10 @@ TEST_F(ActionsTest, SequenceCallFuncFiresInTheFrameThePreviousActionEnds) {
     };
     node->runAction(Sequence::create(ScaleTo::create(0.3f, 0, 1), mark("swap"), ScaleTo::create(0.3f, 1, 1),
                                      mark("flag"), mark("after"), DelayTime::create(5.0f), nullptr));
-    // 0.1 s frames: time 0 at frame 1, 0.3 at frame 4, 0.6 at frame 7.
+    // 0.1 s frames: 0.3 s at frame 3, 0.6 s at frame 6.
     for (frameNo = 1; frameNo <= 8; ++frameNo) frame(0.1f);
-    EXPECT_EQ(events, (std::vector<std::string>{"swap@4 sx=0.000000", "flag@7 sx=1.000000",
-                                                "after@7 sx=1.000000"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"swap@3 sx=0.000000", "flag@6 sx=1.000000",
+                                                "after@6 sx=1.000000"}));
 }
 
 TEST_F(ActionsTest, LeftoverTimeOfAFrameGoesToTheNextActionInTheSequence) {
@@ -40,7 +40,7 @@ TEST_F(ActionsTest, LeftoverTimeOfAFrameGoesToTheNextActionInTheSequence) {
                                          EXPECT_EQ(node->getPositionX(), 5);
                                      }),
                                      MoveBy::create(1.0f, Vec2(10, 0))));
-    frames(4, 0.2f);  // times 0, 0.2, 0.4, 0.6
+    frames(3, 0.2f);  // 0.6 s
     EXPECT_TRUE(called);
     EXPECT_NEAR(node->getPositionX(), 5 + 1, 1e-6);  // 0.1 s into the MoveBy (float frame times)
 }
@@ -66,8 +66,8 @@ TEST_F(ActionsTest, ChainStartedFromACallbackStaysOnTheFrameClock) {
                                                                           CallFunc::create([&] { doneFrame = frameNo; })));
                                      })));
     for (frameNo = 1; frameNo <= 12; ++frameNo) frame(0.1f);
-    // Time 0 at frame 1, so time 1.0 is frame 11.
-    EXPECT_EQ(doneFrame, 11);
+    // The second move starts at 0.5 s exactly and ends at 1.0 s: frame 10.
+    EXPECT_EQ(doneFrame, 10);
     EXPECT_EQ(node->getPositionX(), 15);
 }
 
@@ -75,7 +75,6 @@ TEST_F(ActionsTest, RepeatRunsEveryIterationALongFrameCovers) {
     Node* node = addNode();
     int count = 0;
     node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++count; })), 5));
-    frame(0.35f);  // time 0
     frame(0.35f);  // 0.35: three iterations
     EXPECT_EQ(count, 3);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1);
@@ -94,7 +93,6 @@ TEST_F(ActionsTest, NearlyEndlessRepeatNeitherStallsNorDriftsAfterDays) {
         Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++count; })), 4294967294u);
     EXPECT_EQ(repeat->getDuration(), 0.5 * 4294967294.0);
     node->runAction(repeat);
-    frame(1.0f / 60);  // time 0
     frame(172800.0f);
     EXPECT_EQ(count, 345600u);
     EXPECT_EQ(repeat->getCompletedIterations(), 345600u);
@@ -114,7 +112,6 @@ TEST_F(ActionsTest, RepeatForeverKeepsPhaseOverManyIterations) {
     node->setRotation(0);
     auto* forever = RepeatForever::create(RotateBy::create(1.95f, 90));
     node->runAction(forever);
-    frame(1.0f / 60);
     frames(1000, 1.95f);
     EXPECT_EQ(forever->getCompletedIterations(), 1000u);
     EXPECT_NEAR(node->getRotation(), 90.0 * 1000, 1e-6);
