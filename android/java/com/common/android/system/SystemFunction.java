@@ -1,0 +1,102 @@
+package com.common.android.system;
+
+import com.common.android.desktop.Desktop;
+import java.io.File;
+
+/**
+ * The desktop's system functions. Dialogs, toasts, mail, rating and the
+ * gallery refresh are recorded; the storage path is the folder set in
+ * "salon.storage"; asset folders are counted under "salon.assets". The
+ * checks answer "salon.network" (default true), "salon.tablet" (false),
+ * "salon.rated" (false) and the density "salon.density" (1.0).
+ */
+public class SystemFunction {
+    private static SystemFunction instance;
+
+    public static synchronized SystemFunction start() {
+        Desktop.loadLibrary();
+        SystemFunction bridge = new SystemFunction();
+        instance = bridge;
+        bridge.nativeInit();
+        return bridge;
+    }
+
+    public static synchronized SystemFunction get() {
+        return instance;
+    }
+
+    /** What the activity does when it goes away. */
+    public static synchronized void stop() {
+        if (instance != null) instance.nativeDestroy();
+        instance = null;
+    }
+
+    public void popAlertDialog(String text) {
+        Desktop.enter("SystemFunction", "popAlertDialog", text);
+    }
+
+    public void makeToast(String text) {
+        Desktop.enter("SystemFunction", "makeToast", text);
+    }
+
+    public void refreshDCIM(String path) {
+        Desktop.enter("SystemFunction", "refreshDCIM", path);
+    }
+
+    public int listAssetFiles(String folder) {
+        Desktop.enter("SystemFunction", "listAssetFiles", folder);
+        String root = Desktop.property("salon.assets");
+        if (root == null || folder == null) return 0;
+        File[] files = new File(root, folder).listFiles();
+        if (files == null) return 0;
+        int count = 0;
+        for (File f : files)
+            if (f.isFile()) ++count;
+        return count;
+    }
+
+    public String getSdCardPath() {
+        Desktop.enter("SystemFunction", "getSdCardPath");
+        return Desktop.property("salon.storage");
+    }
+
+    public boolean checkNetworkAvailable() {
+        Desktop.enter("SystemFunction", "checkNetworkAvailable");
+        return Desktop.flag("salon.network", true);
+    }
+
+    public boolean isTablet() {
+        Desktop.enter("SystemFunction", "isTablet");
+        return Desktop.flag("salon.tablet", false);
+    }
+
+    public float densityScale() {
+        Desktop.enter("SystemFunction", "densityScale");
+        String v = Desktop.property("salon.density");
+        return v == null ? 1.0f : Float.parseFloat(v);
+    }
+
+    public void rateUs() {
+        Desktop.enter("SystemFunction", "rateUs");
+    }
+
+    public void sendMailByIntent(String subject, String body) {
+        Desktop.enter("SystemFunction", "sendMailByIntent", subject, body);
+    }
+
+    public void sendEmailAndFilePic(String subject, String body, String picture) {
+        Desktop.enter("SystemFunction", "sendEmailAndFilePic", subject, body, picture);
+    }
+
+    public void endSession() {
+        Desktop.enter("SystemFunction", "endSession");
+    }
+
+    public boolean isRate() {
+        Desktop.enter("SystemFunction", "isRate");
+        return Desktop.flag("salon.rated", false);
+    }
+
+    private native void nativeInit();
+    private native void nativeDestroy();
+}

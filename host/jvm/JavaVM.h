@@ -1,0 +1,50 @@
+// The embedded Java VM of the desktop host: the player and the bridge tests
+// start it to run the app's Java side (android/java) in the same process as
+// the game library, as the phone does.
+//
+// Rules:
+//  - One VM per process: the first start creates it, later starts hand back
+//    the same VM and ignore their settings. It is never destroyed (threads
+//    attached by the game are never detached, so destroying would hang).
+//  - The creating thread is attached to the VM (as Java's "main").
+//  - Every message the VM prints goes through a hook that keeps a copy, so
+//    tests can prove `-Xcheck:jni` found nothing to warn about.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+struct JvmSettings {
+    std::vector<std::string> classPath;
+    // System properties, "-Dkey=value".
+    std::vector<std::pair<std::string, std::string>> properties;
+    bool checkJni = false;
+};
+
+// The built Java side (and the test classes when they were built), with
+// "salon.library" naming the game library file.
+JvmSettings defaultJvmSettings();
+
+// Starts (or returns) the process's VM; null with one log line on failure.
+JavaVM* startJavaVM(const JvmSettings& settings);
+JavaVM* runningJavaVM();
+
+// The calling thread's environment (attaching it when needed); null without a VM.
+JNIEnv* jvmEnv();
+
+// Starts every bridge object of the Java side (Desktop.startAll), which
+// loads the game library and calls each bridge's nativeInit. False when
+// Java threw (the exception is logged and cleared).
+bool startJavaSide();
+
+// VM messages seen so far, and how many of them are JNI check warnings or
+// errors ("WARNING in native method", "FATAL ERROR in native method").
+std::vector<std::string> vmMessages();
+int jniCheckProblems();
+
+}  // namespace host
