@@ -94,7 +94,9 @@ void Node::insertChild(Node* child, int z) {
     if (m_eventDispatcher) m_eventDispatcher->setDirtyForNode(this);
     if (m_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // A child joining a scene whose entry transition still runs gets
+        // its "did finish" with the rest of the scene, not twice.
+        if (m_isTransitionFinished) child->onEnterTransitionDidFinish();
     }
 }
 
@@ -424,6 +426,7 @@ void Node::setCascadeColorEnabled(bool on) {
 // ---------------------------------------------------------------- lifecycle
 
 void Node::onEnter() {
+    m_isTransitionFinished = false;
     m_running = true;
     resume();
     // Copy: a child's onEnter may add or remove siblings.
@@ -433,6 +436,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    m_isTransitionFinished = true;
     Vector<Node*> copy = m_children;
     for (Node* c : copy)
         if (c->m_parent == this) c->onEnterTransitionDidFinish();

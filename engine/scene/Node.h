@@ -16,7 +16,9 @@
 //
 // Lifecycle: onEnter (children after self) -> onEnterTransitionDidFinish;
 // onExitTransitionDidStart -> onExit (children first) -> cleanup. isRunning()
-// is true exactly between onEnter and onExit. onEnter resumes the node's
+// is true exactly between onEnter and onExit. A child added to a running
+// parent gets onEnter, and onEnterTransitionDidFinish only when the parent's
+// own entry transition has finished (otherwise it comes with the parent's). onEnter resumes the node's
 // timers, actions and listeners; onExit pauses them; cleanup stops them.
 // They may be called by hand on a node outside the tree.
 //
@@ -252,6 +254,7 @@ protected:
     Ref* m_userObject = nullptr;
     bool m_visible = true;
     bool m_running = false;
+    bool m_isTransitionFinished = false;  // onEnterTransitionDidFinish seen since onEnter
 
     uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
     Color3B m_realColor = Color3B::WHITE, m_displayedColor = Color3B::WHITE;

@@ -98,6 +98,9 @@ void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentTra
     Scene* above = m_isInSceneOnTop ? m_inScene : m_outScene;
     below->visit(renderer, m_modelViewTransform, parentFlags);
     above->visit(renderer, m_modelViewTransform, parentFlags);
+    // Nodes added to the transition itself (an input lock, say) go on top.
+    sortAllChildren();
+    for (Node* c : m_children) c->visit(renderer, m_modelViewTransform, parentFlags);
 }
 
 // ---------------------------------------------------------------- fade down
@@ -131,14 +134,17 @@ void TransitionFadeDown::visit(Renderer* renderer, const AffineTransform& parent
     }
     m_modelViewTransform = parentTransform.concat(getNodeToParentTransform());
     m_inScene->visit(renderer, m_modelViewTransform, parentFlags);
-    int gone = static_cast<int>(std::floor(getProgress() * kTileRows));
-    if (gone >= kTileRows) return;
+    int gone = std::min(kTileRows, static_cast<int>(std::floor(getProgress() * kTileRows)));
     Director* d = Director::getInstance();
     Vec2 o = d->getVisibleOrigin();
     Size vs = d->getVisibleSize();
-    renderer->pushScissor(Rect(o.x, o.y, vs.width, vs.height * (kTileRows - gone) / kTileRows));
-    m_outScene->visit(renderer, m_modelViewTransform, parentFlags);
-    renderer->popScissor();
+    if (gone < kTileRows) {
+        renderer->pushScissor(Rect(o.x, o.y, vs.width, vs.height * (kTileRows - gone) / kTileRows));
+        m_outScene->visit(renderer, m_modelViewTransform, parentFlags);
+        renderer->popScissor();
+    }
+    sortAllChildren();
+    for (Node* c : m_children) c->visit(renderer, m_modelViewTransform, parentFlags);
 }
 
 }  // namespace engine
