@@ -32,9 +32,9 @@ constexpr uint64_t kMaxZeroLengthIterations = 1000000;
 }  // namespace
 
 // A running child of a Sequence or Spawn at `local` seconds into it.
-static void driveChild(FiniteTimeAction* a, double local, double d) {
-    if (auto* forever = dynamic_cast<RepeatForever*>(a))
-        forever->advance(local);
+static void driveChild(FiniteTimeAction* a, bool forever, double local, double d) {
+    if (forever)
+        static_cast<RepeatForever*>(a)->advance(local);
     else
         a->update(childProgress(local, d));
 }
@@ -85,6 +85,7 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
         s->m_starts.push_back(total);
         total += a->getDuration();
         s->m_actions.pushBack(a);
+        s->m_forever.push_back(dynamic_cast<RepeatForever*>(a) != nullptr);
     }
     if (s->m_actions.empty()) {
         log("Sequence::create: no actions");
@@ -153,7 +154,7 @@ void Sequence::advanceTo(double now, bool end) {
             m_currentStarted = false;
             ++m_current;
         } else {
-            driveChild(a, local, d);
+            driveChild(a, m_forever[m_current], local, d);
             break;
         }
     }
@@ -172,6 +173,7 @@ Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
         if (!a) continue;
         longest = std::max(longest, a->getDuration());
         s->m_actions.pushBack(a);
+        s->m_forever.push_back(dynamic_cast<RepeatForever*>(a) != nullptr);
     }
     if (s->m_actions.empty()) {
         log("Spawn::create: no actions");
@@ -235,7 +237,7 @@ void Spawn::advanceTo(double now, bool end) {
             a->stop();
             m_finished[i] = true;
         } else {
-            driveChild(a, now, d);
+            driveChild(a, m_forever[i], now, d);
         }
     }
     release();

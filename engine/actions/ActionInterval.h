@@ -102,6 +102,7 @@ private:
     void advanceTo(double now, bool end);
     Vector<FiniteTimeAction*> m_actions;
     std::vector<double> m_starts;
+    std::vector<bool> m_forever;  // the child is a RepeatForever
     size_t m_current = 0;
     bool m_currentStarted = false;
 };
@@ -131,6 +132,7 @@ private:
     void advanceTo(double now, bool end);
     Vector<FiniteTimeAction*> m_actions;
     std::vector<bool> m_finished;
+    std::vector<bool> m_forever;
 };
 
 // Shared iteration counting of Repeat and RepeatForever.

@@ -30,6 +30,7 @@ struct ActionManager::Impl {
     std::unordered_map<const Node*, Element*> byTarget;
     int updating = 0;
     uint64_t serial = 0;  // of the update running now
+    bool dirty = false;   // some slot was emptied since the last sweep
 
     Element* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -41,12 +42,15 @@ struct ActionManager::Impl {
         Action* a = e->actions[i];
         if (!a) return;
         e->actions[i] = nullptr;
+        dirty = true;
         if (stopIt) a->stop();
         a->release();
     }
 
     // Removes null slots and drops empty elements (releasing their target).
     void sweep(bool teardown = false) {
+        if (!dirty) return;
+        dirty = false;
         std::vector<Element*> dead;
         for (Element* e : order) {
             size_t w = 0;
@@ -223,6 +227,7 @@ void ActionManager::update(float dt) {
             // stop it and drop it.
             if (ai < e->actions.size() && e->actions[ai] == a && a->isDone()) {
                 e->actions[ai] = nullptr;
+                m_impl->dirty = true;
                 a->stop();
                 a->release();
             }
