@@ -71,6 +71,29 @@ TEST_F(ActionsTest, ChainStartedFromACallbackStaysOnTheFrameClock) {
     EXPECT_EQ(node->getPositionX(), 15);
 }
 
+TEST_F(ActionsTest, ActionsAndTimersStartedTogetherKeepTheSameClock) {
+    // A delay action and a one-shot timer of the same length, started
+    // together between frames or from a timer callback, fire in the same
+    // frame.
+    Node* node = addNode();
+    int frameNo = 0;
+    int actionFrame = -1, timerFrame = -1, chainFrame = -1, chainTimerFrame = -1;
+    node->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([&] { actionFrame = frameNo; })));
+    node->scheduleOnce([&](float) { timerFrame = frameNo; }, 0.3f, "together");
+    node->scheduleOnce(
+        [&](float) {
+            node->runAction(
+                Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { chainFrame = frameNo; })));
+        },
+        0.25f, "chain");
+    node->scheduleOnce([&](float) { chainTimerFrame = frameNo; }, 0.75f, "chainTimer");
+    for (frameNo = 1; frameNo <= 60; ++frameNo) frame(1.0f / 60);
+    EXPECT_EQ(actionFrame, 18);
+    EXPECT_EQ(timerFrame, 18);
+    EXPECT_EQ(chainFrame, 45);
+    EXPECT_EQ(chainTimerFrame, 45);
+}
+
 TEST_F(ActionsTest, RepeatRunsEveryIterationALongFrameCovers) {
     Node* node = addNode();
     int count = 0;
