@@ -187,13 +187,17 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
     TextureCache* cache = TextureCache::getInstance();
     std::string name = readString(d, "textureFileName");
     Texture2D* tex = nullptr;
+    bool fileFound = false;  // a picture that exists but does not decode has been logged by its decoder
     if (!name.empty()) {
         // Next to the list first, then through the search paths.
         std::string beside = (!dirname.empty() && !fu->isAbsolutePath(name)) ? dirname + name : std::string();
-        if (!beside.empty() && fu->isFileExist(beside))
+        if (!beside.empty() && fu->isFileExist(beside)) {
+            fileFound = true;
             tex = cache->addImage(beside);
-        else if (fu->isFileExist(name))
+        } else if (fu->isFileExist(name)) {
+            fileFound = true;
             tex = cache->addImage(name);
+        }
     }
     std::string data = readString(d, "textureImageData");
     if (!tex && !data.empty()) {
@@ -213,7 +217,7 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
         }
     }
     if (!tex) {
-        if (!name.empty() && data.empty())
+        if (!name.empty() && data.empty() && !fileFound)
             log("ParticleSystem: '%s': texture '%s' not found", m_plistFile.c_str(), name.c_str());
         return false;
     }

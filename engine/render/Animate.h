@@ -3,10 +3,11 @@
 // Rules:
 // - Duration = the animation's getDuration() (one pass x loops), exactly.
 // - Frame i of a pass is shown from (delay units before it) x delayPerUnit
-//   seconds after the pass began: frame 0 on the Animate's first step, and
-//   each later frame on the first step whose time reaches its start (within
-//   the action time model's microsecond). One long step that covers several
-//   starts shows the latest of them.
+//   seconds after the pass began: each step (Action.h time model) shows the
+//   latest frame whose start its time has reached, within the model's
+//   microsecond. So frame 1 of a 0.1 s animation stepped at 1/60 s appears
+//   on the 6th step, and a step that covers several starts skips to the
+//   latest of them.
 // - At the end (update(1)) the sprite shows the last frame, unless the
 //   animation restores the original frame: then, when the Animate ends or is
 //   stopped, the sprite gets back the frame it showed when it started.

@@ -316,6 +316,16 @@ TEST_F(ParticlesTest, TextureFromTheFileBesideTheListOrEmbedded) {
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->getTexture(), nullptr);
     EXPECT_EQ(logs.count("brokenpic.plist"), 1);
+
+    // A picture file that does not decode: the decoder's line only.
+    put("particle/junk.png", "\x89PNG\r\n\x1a\n not really");
+    logs.clear();
+    ParticleSystemQuad* junk =
+        load("particle/junkpic.plist", emitterPlist(5, -1, 1, {{"textureFileName", str("junk.png")}}));
+    ASSERT_NE(junk, nullptr);
+    EXPECT_EQ(junk->getTexture(), nullptr);
+    EXPECT_EQ(logs.texts().size(), 1u);
+    EXPECT_EQ(logs.count("junk.png"), 1);
 }
 
 TEST_F(ParticlesTest, ParticlesAreDrawnAsTexturedQuads) {
