@@ -8,8 +8,11 @@
 //    added during an update (from a CallFunc, say) takes a step of dt 0 in
 //    that same update. So an action of duration d ends in the first frame
 //    whose clock is at least d later than the frame it was run in, and a
-//    chain started from a callback stays on the frame clock. Elapsed time is
-//    kept in double, so long actions (hours) don't lose resolution.
+//    chain started from a callback stays on the frame clock. Input and
+//    queued main-thread functions, delivered at the start of frame N+1 but
+//    queued between the frames, count as run at frame N's time as well (as
+//    for timers). Elapsed time is kept in double, so long actions (hours)
+//    don't lose resolution.
 //  - A finite action is done when its elapsed time reaches its duration
 //    (within a microsecond, so that sums of float frame times such as
 //    3 x 0.1f still end on the frame they mean). Its last update is always
@@ -21,7 +24,8 @@
 //  - An action removed from the manager before it is done (stopAction,
 //    stopAllActions, cleanup) is stopped: stop() clears its target, so a
 //    composite in the middle of its step stops stepping its children.
-//    Nothing is reset: the node stays where the action left it.
+//    Nothing is reset: the node stays where the action left it (Blink alone
+//    puts the node's visibility back).
 //
 // Ownership: actions are Refs made by create() factories (autoreleased).
 // The manager retains running actions; composites retain their children.
