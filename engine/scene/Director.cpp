@@ -147,6 +147,16 @@ void Director::dropScenes() {
         s->onExitTransitionDidStart();
         s->onExit();
         s->cleanup();
+        // A transition ends its outgoing scene itself; its incoming scene is
+        // on the stage too and leaves with it.
+        if (auto* t = dynamic_cast<TransitionScene*>(s)) {
+            Scene* in = t->getInScene();
+            if (in->isRunning()) {
+                in->onExitTransitionDidStart();
+                in->onExit();
+            }
+            in->cleanup();
+        }
         m_runningScene = nullptr;
         s->release();
     }

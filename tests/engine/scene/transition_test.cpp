@@ -174,3 +174,20 @@ TEST_F(TransitionTest, RefusesAMissingOrRunningIncomingScene) {
     EXPECT_EQ(TransitionFadeDown::create(1.0f, a), nullptr);
     EXPECT_GE(h->log().count("scene"), 2);
 }
+
+TEST_F(TransitionTest, EndingTheDirectorMidTransitionTakesBothScenesOffTheStage) {
+    Scene* a = sceneWith("a");
+    h->runScene(a);
+    Scene* b = sceneWith("b");
+    b->retain();
+    d()->replaceScene(TransitionFadeDown::create(1.0f, b));
+    h->step(10);
+    hooks->clear();
+    d()->end();
+    h->step(1);
+    EXPECT_TRUE(d()->isEnded());
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_EQ(*hooks, (Hooks{"a.exit", "a.cleanup", "b.enterDidFinish", "b.exit", "b.cleanup"}));
+    EXPECT_TRUE(d()->getEventDispatcher()->isEnabled());
+    b->release();
+}
