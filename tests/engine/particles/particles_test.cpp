@@ -9,7 +9,10 @@
 
 #include "engine/particles/ParticleData.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Label.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/sprites/PixelFixture.h"
 
 using namespace engine;
@@ -361,6 +364,48 @@ TEST(ParticleData, Base64AndInflateFailSoft) {
     // A gzip header with nothing after it is refused.
     EXPECT_TRUE(decodeParticleImageData("H4sIAAAAAAAA", &why).empty());
     EXPECT_FALSE(why.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticlesTest, RunningSceneCaptureShowsParticlesLabelsAndLayers) {
+    putSolidPng("particle/dot.png", 8, 8, {255, 255, 255, 255});
+    scene->addChild(LayerColor::create(Color4B(0, 0, 255, 255)), -1);
+    ParticleSystemQuad* p = load("particle/shot.plist",
+                                 emitterPlist(1, -1, 100,
+                                              {{"textureFileName", str("dot.png")},
+                                               {"startParticleSize", real(8)},
+                                               {"sourcePositionx", real(300)},
+                                               {"sourcePositiony", real(200)}}));
+    ASSERT_NE(p, nullptr);
+    p->setEmissionRate(1000);
+    scene->addChild(p, 32767);
+    Label* label = Label::createWithSystemFont("WWW", "Arial", 40);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(Vec2(50, 50));
+    scene->addChild(label);
+    frames(2, 0.1f);
+    ASSERT_EQ(p->getParticleCount(), 1);
+
+    Image* img = utils::captureScreenImage();
+    ASSERT_NE(img, nullptr);
+    Size win = director->getWinSize();
+    double scale = img->getWidth() / win.width;
+    auto at = [&](double x, double y) {
+        int px = static_cast<int>(x * scale), row = img->getHeight() - 1 - static_cast<int>(y * scale);
+        const unsigned char* d = img->getData() + (size_t(row) * size_t(img->getWidth()) + size_t(px)) * 4;
+        return Rgba{d[0], d[1], d[2], d[3]};
+    };
+    EXPECT_EQ(at(300, 200), (Rgba{255, 255, 255, 255}));  // the particle
+    EXPECT_EQ(at(320, 200), (Rgba{0, 0, 255, 255}));      // the layer beside it
+    int inked = 0;
+    for (double y = 50; y < 50 + label->getContentSize().height; y += 1)
+        for (double x = 50; x < 50 + label->getContentSize().width; x += 1)
+            if (at(x, y).r > 128) ++inked;
+    EXPECT_GT(inked, 50);
+    img->release();
 }
 
 }  // namespace
