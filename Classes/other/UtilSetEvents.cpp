@@ -6,28 +6,17 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "other/UtilSet.h"
 
 using namespace engine;
 using engine::ui::Widget;
 
-namespace {
-// Depth-first pre-order over the widget tree, the root itself first.
-Widget* seekWidgetByName(Widget* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (Node* child : root->getChildren()) {
-        if (auto* widget = dynamic_cast<Widget*>(child)) {
-            if (Widget* found = seekWidgetByName(widget, name)) return found;
-        }
-    }
-    return nullptr;
-}
-}  // namespace
 
 Widget* UtilSet::findViewByName(Widget* root, const std::string& name, const WidgetTouchCallback& callback) const {
-    Widget* widget = seekWidgetByName(root, name);
+    // The engine's search: depth-first pre-order, the root included.
+    Widget* widget = root ? ui::Helper::seekWidgetByName(root, name) : nullptr;
     if (widget && callback) widget->addTouchEventListener(callback);
     return widget;
 }
