@@ -3,11 +3,15 @@
 // foreign threads, Java exceptions and incomplete Java classes are handled.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "JavaSide.h"
 #include "communal/module/QPXInternalLibManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
@@ -271,20 +275,59 @@ TEST_F(Callbacks, AlbumSaveWritesTheJpegAndRefreshesTheGallery) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     javaside::setProperty("salon.storage", root.string());
+    setenv("TZ", "UTC", 1);
+    tzset();
+    engine::Clock::getInstance()->reset(1425719102);  // 2015-03-07 09:05:02 UTC
+
     auto* image = new engine::Image();
     std::vector<unsigned char> px(4 * 4 * 4, 200);
     ASSERT_TRUE(image->initWithRawData(px.data(), px.size(), 4, 4, 8));
     std::vector<bool> done;
-    QPXInternalLibManager::getInstance()->saveToAlbum(image, [&](bool ok) { done.push_back(ok); }, "Velvet Lantern");
-    image->release();
+    auto* sys = QPXInternalLibManager::getInstance();
+    sys->saveToAlbum(image, [&](bool ok) { done.push_back(ok); }, "Velvet Lantern");
     EXPECT_EQ(done, (std::vector<bool>{true}));
+    const std::string path = root.string() + "/Velvet Lantern/2015-03-07 09:05:02.jpg";
+    EXPECT_EQ(javaside::drain(), (Lines{"SystemFunction.getSdCardPath()", "SystemFunction.getSdCardPath()",
+                                        "SystemFunction.refreshDCIM(" + path + ")"}));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    auto* back = new engine::Image();
+    EXPECT_TRUE(back->initWithImageFile(path));
+    EXPECT_EQ(back->getWidth(), 4);
+    EXPECT_FALSE(back->hasAlpha());
+    back->release();
+    // The album folder was made by the game, open to everyone (mask cleared).
+    struct stat st {};
+    ASSERT_EQ(stat((root / "Velvet Lantern").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777u);
+
+    // The bag's album is the storage root itself; a failed save still asks
+    // for the gallery refresh.
+    sys->saveToAlbum(image, nullptr, "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(root.string() + "//2015-03-07 09:05:02.jpg"));
+    javaside::drain();
+    done.clear();
+    sys->saveToAlbum(image, [&](bool ok) { done.push_back(ok); }, "missing/deeper");
+    EXPECT_EQ(done, (std::vector<bool>{false}));
     Lines rec = javaside::drain();
     ASSERT_FALSE(rec.empty());
-    const std::string prefix = "SystemFunction.refreshDCIM(" + root.string() + "/Velvet Lantern/";
-    EXPECT_EQ(rec.back().rfind(prefix, 0), 0u) << rec.back();
-    std::string path = rec.back().substr(std::string("SystemFunction.refreshDCIM(").size());
-    path.pop_back();
-    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    EXPECT_EQ(rec.back(), "SystemFunction.refreshDCIM(" + root.string() + "/missing/deeper/2015-03-07 09:05:02.jpg)");
+    image->release();
+}
+
+TEST_F(Callbacks, BannerVisibilityFollowsPausesAndTheWantedState) {
+    auto* m = AdsManager::getInstance();
+    m->bannerPauseCount = 0;
+    m->bannerWanted = false;
+    m->showAds(kAdsTypeBanner);
+    m->pauseAds(kAdsTypeBanner);
+    m->pauseAds(kAdsTypeBanner);
+    m->resumeAds(kAdsTypeBanner);  // still paused once: nothing
+    m->resumeAds(kAdsTypeBanner);
+    m->removeAds(kAdsTypeBanner);
+    m->resumeAds(kAdsTypeBanner);  // no pause left, not wanted
+    EXPECT_EQ(javaside::drain(),
+              (Lines{"BannerAdsJni.show()", "BannerAdsJni.setVisible(false)", "BannerAdsJni.setVisible(false)",
+                     "BannerAdsJni.setVisible(true)", "BannerAdsJni.remove()", "BannerAdsJni.setVisible(false)"}));
 }
 
 }  // namespace
