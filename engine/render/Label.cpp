@@ -168,11 +168,11 @@ Label* Label::create() {
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                      TextHAlignment h, TextVAlignment v) {
-    // A ".ttf" name is a font file, anything else a system font.
-    bool isFile = fontName.size() > 4 && (fontName.compare(fontName.size() - 4, 4, ".ttf") == 0 ||
-                                          fontName.compare(fontName.size() - 4, 4, ".otf") == 0);
-    return isFile ? createWithTTF(text, fontName, fontSize, dimensions, h, v)
-                  : createWithSystemFont(text, fontName, fontSize, dimensions, h, v);
+    // As engines do: an existing font file is used as a TTF font, any other
+    // name (a missing file included) is a system font.
+    return FileUtils::getInstance()->isFileExist(fontName)
+               ? createWithTTF(text, fontName, fontSize, dimensions, h, v)
+               : createWithSystemFont(text, fontName, fontSize, dimensions, h, v);
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,

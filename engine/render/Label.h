@@ -5,7 +5,9 @@
 //   then the bundled font folder SALON_FONT_DIR by its base name). System
 //   font names ("Arial", "Marker Felt", "" ...) all mean the bundled
 //   DejaVuSans; a system font name that is itself an existing font file is
-//   used as such. A font that cannot be opened gives one log line; the label
+//   used as such. create(text, font, size) picks a TTF font when `font` is
+//   an existing file and the system font otherwise. A font that cannot be
+//   opened (createWithTTF with a missing file) gives one log line; the label
 //   keeps its text (getString) and has size zero, drawing nothing.
 // - Glyphs are rendered by FreeType at the font size in pixels (1 point =
 //   1 pixel) into an 8-bit coverage bitmap whenever the text, font, size,

@@ -70,6 +70,10 @@ TEST_F(DrawTest, LabelWithAMissingFontKeepsTextWithZeroSize) {
     label->setString("again");
     EXPECT_EQ(logs.count("NoSuchFont.ttf"), 1);
     EXPECT_EQ(render(label, 20, 20).opaqueCount(), 0);
+    // The plain factory falls back to the system font instead.
+    Label* fallback = Label::create("hello", "fonts/NoSuchFont.ttf", 20);
+    EXPECT_GT(fallback->getContentSize().width, 0);
+    EXPECT_EQ(logs.count("NoSuchFont.ttf"), 1);
 }
 
 TEST_F(DrawTest, DrawNodeShapesCoverTheirPixels) {
