@@ -55,6 +55,7 @@ bool ActionInterval::isDone() const { return !m_firstTick && m_elapsed + kTimeEp
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
+    ++m_runCount;
     m_elapsed = 0;
     m_firstTick = true;
 }
@@ -137,7 +138,8 @@ void Sequence::stepTo(double elapsed) { advanceTo(elapsed, elapsed + kTimeEpsilo
 void Sequence::advanceTo(double now, bool end) {
     // Keep ourselves alive: a child's callback may drop the last reference.
     retain();
-    while (m_target && m_current < m_actions.size()) {
+    const uint64_t run = m_runCount;
+    while (m_target && m_runCount == run && m_current < m_actions.size()) {
         FiniteTimeAction* a = m_actions.at(m_current);
         if (!m_currentStarted) {
             a->startWithTarget(m_target);
@@ -149,7 +151,7 @@ void Sequence::advanceTo(double now, bool end) {
             a->update(1.0);
             // The update may have stopped us (the target's actions were
             // removed): then the child was stopped with us.
-            if (!m_target) break;
+            if (!m_target || m_runCount != run) break;
             a->stop();
             m_currentStarted = false;
             ++m_current;
@@ -227,13 +229,14 @@ void Spawn::stepTo(double elapsed) { advanceTo(elapsed, elapsed + kTimeEpsilon >
 
 void Spawn::advanceTo(double now, bool end) {
     retain();
-    for (size_t i = 0; i < m_actions.size() && m_target; ++i) {
+    const uint64_t run = m_runCount;
+    for (size_t i = 0; i < m_actions.size() && m_target && m_runCount == run; ++i) {
         if (m_finished[i]) continue;
         FiniteTimeAction* a = m_actions.at(i);
         const double d = a->getDuration();
         if (end || now + kTimeEpsilon >= d) {
             a->update(1.0);
-            if (!m_target) break;
+            if (!m_target || m_runCount != run) break;
             a->stop();
             m_finished[i] = true;
         } else {
@@ -266,7 +269,8 @@ void RepeatBase::advanceTo(double now, bool finishAll) {
     const bool forever = m_times == std::numeric_limits<uint64_t>::max();
     uint64_t zeroRuns = 0;
     retain();
-    while (m_target && m_completed < m_times) {
+    const uint64_t run = m_runCount;
+    while (m_target && m_runCount == run && m_completed < m_times) {
         if (!m_innerStarted) {
             m_inner->startWithTarget(m_target);
             m_innerStarted = true;
@@ -276,7 +280,7 @@ void RepeatBase::advanceTo(double now, bool finishAll) {
         const double local = now - static_cast<double>(m_completed) * d;
         if (finishAll || d <= 0 || local + kTimeEpsilon >= d) {
             m_inner->update(1.0);
-            if (!m_target) break;
+            if (!m_target || m_runCount != run) break;
             m_inner->stop();
             m_innerStarted = false;
             ++m_completed;

@@ -72,6 +72,9 @@ protected:
 
     double m_elapsed = 0;
     bool m_firstTick = true;
+    // Counts startWithTarget calls: a composite whose callback stopped and
+    // re-ran it mid-step sees the change and leaves the rest of that step.
+    uint64_t m_runCount = 0;
 };
 
 // ---------------------------------------------------------------- composites

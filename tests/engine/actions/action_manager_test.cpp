@@ -138,6 +138,30 @@ TEST_F(ActionsTest, StoppingEverythingFromInsideACallbackIsSafe) {
     EXPECT_EQ(manager()->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionsTest, ASequenceRerunFromItsOwnCallbackStartsOverCleanly) {
+    Node* node = addNode();
+    int calls = 0, delaysDone = 0;
+    Sequence* seq = nullptr;
+    seq = Sequence::create(CallFunc::create([&] {
+                               if (++calls < 3) {
+                                   node->stopAllActions();
+                                   node->runAction(seq);
+                               }
+                           }),
+                           DelayTime::create(0.1f), CallFunc::create([&] { ++delaysDone; }));
+    node->runAction(seq);
+    frame(0.05f);
+    // Each rerun takes its first step in the same update; the abandoned runs
+    // go no further.
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(delaysDone, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+    frame(0.05f);
+    frame(0.05f);
+    EXPECT_EQ(delaysDone, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(ActionsTest, RemoveSelfAndCallFuncNWithTheNode) {
     bool alive = false;
     WatchedNode* node = WatchedNode::create(&alive);
