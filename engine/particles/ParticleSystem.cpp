@@ -250,6 +250,7 @@ void ParticleSystem::setTotalParticles(int n) {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
+    m_removing = false;  // a system taken in again after removing itself runs again
     scheduleUpdate();
 }
 
