@@ -140,3 +140,11 @@ jobject newObject(const char* cls) {
 }
 
 }  // namespace javaside
+
+// The JVM frees the zip inflaters of the jars it read only when its
+// collector finalises them, which may never happen before the process
+// ends; the leak checker must not count them against the game.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:Java_java_util_zip_Inflater_init\n"
+           "leak:inflateInit2_\n";
+}
