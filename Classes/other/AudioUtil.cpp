@@ -1,6 +1,7 @@
 #include "other/AudioUtil.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Log.h"
@@ -73,27 +74,48 @@ void AudioUtil::resumeBackgroundMusic() {
 
 unsigned int AudioUtil::playEffect(const char* path, bool loop) {
     if (!(m_bAllAudio && m_bEffectMusic)) return kNoSound;
-    return m_pAudioEngine->playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+    const unsigned int id = m_pAudioEngine->playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+    trackEffect(path, id);
+    return id;
+}
+
+void AudioUtil::trackEffect(const char* path, unsigned int soundId) {
+    if (path && soundId != kNoSound) m_effectsByPath[path].insert(soundId);
 }
 
 unsigned int AudioUtil::playEffectWithStop(const char* path, bool loop, unsigned int soundId) {
     if (!(m_bAllAudio && m_bEffectMusic)) return kNoSound;
-    m_pAudioEngine->stopEffect(soundId);
+    stopEffectBySoundId(soundId);
     return playEffect(path, loop);
 }
 
-void AudioUtil::stopEffectBySoundId(unsigned int soundId) { m_pAudioEngine->stopEffect(soundId); }
+void AudioUtil::stopEffectBySoundId(unsigned int soundId) {
+    m_pAudioEngine->stopEffect(soundId);
+    for (auto it = m_effectsByPath.begin(); it != m_effectsByPath.end();) {
+        it->second.erase(soundId);
+        it = it->second.empty() ? m_effectsByPath.erase(it) : std::next(it);
+    }
+}
 
-void AudioUtil::stopAllEffect() { m_pAudioEngine->stopAllEffects(); }
+void AudioUtil::stopAllEffect() {
+    m_pAudioEngine->stopAllEffects();
+    m_effectsByPath.clear();
+}
 
-void AudioUtil::stopEffectByPath(const std::string&) {}
+void AudioUtil::stopEffectByPath(const std::string& path) {
+    auto it = m_effectsByPath.find(path);
+    if (it == m_effectsByPath.end()) return;
+    const std::set<unsigned int> ids = it->second;
+    m_effectsByPath.erase(it);
+    for (unsigned int id : ids) m_pAudioEngine->stopEffect(id);
+}
 
 void AudioUtil::randSay(float quiet, const char* path) {
     if (!(m_bAllAudio && m_bEffectMusic) || !path) return;
     const std::string line(path);
     if (m_quietLines.count(line)) return;
     m_quietLines.insert(line);
-    m_pAudioEngine->playEffect(path, false, 1.0f, 0.0f, 1.0f);
+    trackEffect(path, m_pAudioEngine->playEffect(path, false, 1.0f, 0.0f, 1.0f));
     // The timer's target is this utility, so no scene owns it: replacing the
     // scene cannot cut the quiet period short or leave it running for good.
     Director::getInstance()->getScheduler()->schedule(
@@ -130,7 +152,7 @@ void AudioUtil::closeBgMusic() {
 }
 
 void AudioUtil::closeAllEffect() {
-    m_pAudioEngine->stopAllEffects();
+    stopAllEffect();
     m_bEffectMusic = false;
     saveAudioConfig();
 }
@@ -160,7 +182,7 @@ void AudioUtil::openAllAudio() {
 }
 
 void AudioUtil::exitStopAndSaveConfig() {
-    m_pAudioEngine->stopAllEffects();
+    stopAllEffect();
     m_pAudioEngine->stopBackgroundMusic();
     saveAudioConfig();
 }

@@ -23,6 +23,7 @@
 // One instance, made on first use, never freed. Main thread only.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ public:
     unsigned int playEffectWithStop(const char* path, bool loop, unsigned int soundId);
     void stopEffectBySoundId(unsigned int soundId);
     void stopAllEffect();
-    // Stops nothing: no record of ids per path is kept.
+    // Stops every effect started through this utility from that path and
+    // not stopped since (ids are kept per path until stopped).
     void stopEffectByPath(const std::string& path);
 
     void randSay(float quiet, const char* path);
@@ -79,4 +81,7 @@ public:
 private:
     AudioUtil();
     void endQuietPeriod(const std::string& path);
+    void trackEffect(const char* path, unsigned int soundId);
+
+    std::map<std::string, std::set<unsigned int>> m_effectsByPath;
 };

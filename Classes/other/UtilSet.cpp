@@ -70,20 +70,27 @@ void UtilSet::unlockScreen() {
 // ------------------------------------------------------------ random numbers
 
 int UtilSet::random(int min, int max) {
-    if (min > max) assertLog("最小值大于最大值错误", __FILE__, __LINE__);
+    const long draw = lrand48();
+    if (min > max) {
+        // A caller error: logged, and answered with min rather than a
+        // division by an empty or negative range.
+        assertLog("最小值大于最大值错误", __FILE__, __LINE__);
+        return min;
+    }
     // Wide arithmetic: the span of a full int range does not fit in an int.
     const long long span = static_cast<long long>(max) - min + 1;
-    const long long draw = lrand48();
-    if (span == 0) return min;  // min == max + 1: nothing to draw from
     return static_cast<int>(draw % span + min);
 }
 
 float UtilSet::randomF(float min, float max, float digits) {
-    if (min > max) assertLog("最小值大于最大值错误", __FILE__, __LINE__);
+    const long draw = lrand48();
+    if (min > max) {
+        assertLog("最小值大于最大值错误", __FILE__, __LINE__);
+        return min;
+    }
     const float f = static_cast<float>(std::pow(10.0, static_cast<double>(digits)));
     const int n = static_cast<int>(max * f - min * f + f);
-    const long draw = lrand48();
-    if (n == 0) return min;
+    if (n <= 0) return min;
     return (static_cast<float>(draw % n) + min * f) / f;
 }
 
@@ -173,8 +180,10 @@ RenderTexture* UtilSet::captureScreen(std::vector<Node*> nodes, Size size) {
     }
     const double scale = std::max(size.width / visible.width, size.height / visible.height);
 
+    // Both scales are kept: a node scaled differently in x and y is drawn
+    // with one uniform scale but gets its own two back.
     struct Saved {
-        double scale;
+        double scaleX, scaleY;
         bool ignoreAnchor;
         Vec2 position;
         Vec2 anchor;
@@ -186,7 +195,7 @@ RenderTexture* UtilSet::captureScreen(std::vector<Node*> nodes, Size size) {
             saved.push_back({});
             continue;
         }
-        saved.push_back({node->getScaleX(), node->isIgnoreAnchorPointForPosition(), node->getPosition(),
+        saved.push_back({node->getScaleX(), node->getScaleY(), node->isIgnoreAnchorPointForPosition(), node->getPosition(),
                          node->getAnchorPoint()});
     }
     for (Node* node : nodes) {
@@ -211,7 +220,7 @@ RenderTexture* UtilSet::captureScreen(std::vector<Node*> nodes, Size size) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         Node* node = nodes[i];
         if (!node) continue;
-        node->setScale(saved[i].scale);
+        node->setScale(saved[i].scaleX, saved[i].scaleY);
         node->ignoreAnchorPointForPosition(saved[i].ignoreAnchor);
         node->setPosition(saved[i].position);
         node->setAnchorPoint(saved[i].anchor);

@@ -138,3 +138,39 @@ TEST(AdapterExactPosition, NullNodesAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdapterRelativePlacement, FacingEdgesTheDistanceApart) {
+    salon_test::Harness h(frame(640, 960));
+    AdapterScreen* adapter = AdapterScreen::getInstance();
+    adapter->setUpScreenAdapter(640, 960);
+    Node* ref = Node::create();
+    ref->setContentSize(Size(100, 40));
+    ref->setAnchorPoint(Vec2(0.5, 0.5));
+    ref->setPosition(300, 300);  // box 250..350 x 280..320
+    Node* node = Node::create();
+    node->setContentSize(Size(20, 10));
+    node->setAnchorPoint(Vec2(0, 0));
+    node->setScale(2);  // 40 x 20 from its lower-left corner
+
+    struct Case {
+        kRelativeLocationType type;
+        double x, y;
+    } cases[] = {
+        {kRelativeLeft, 250 - 5 - 40, 300},
+        {kRelativeTop, 300, 320 + 5},
+        {kRelativeRight, 350 + 5, 300},
+        {kRelativeBottom, 300, 280 - 5 - 20},
+    };
+    for (const Case& c : cases) {
+        adapter->setPositionByNode(node, ref, 5, c.type);
+        EXPECT_DOUBLE_EQ(node->getPositionX(), c.x) << c.type;
+        EXPECT_DOUBLE_EQ(node->getPositionY(), c.y) << c.type;
+    }
+    const Vec2 centre = adapter->getCenterFromNode(ref, 3, -4);
+    EXPECT_DOUBLE_EQ(centre.x, 53);
+    EXPECT_DOUBLE_EQ(centre.y, 16);
+}
+
+}  // namespace

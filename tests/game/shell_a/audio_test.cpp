@@ -201,7 +201,36 @@ TEST_F(AudioUtilTest, ExitStopsEverythingAndSaves) {
     EXPECT_FALSE(audioEngine()->isMusicPlaying());
     EXPECT_TRUE(audioEngine()->liveEffects().empty());
     EXPECT_TRUE(UserDefault::isXMLFileExist());
-    audio()->stopEffectByPath("sound/tool/a.mp3");  // keeps no ids per path: harmless
+}
+
+TEST_F(AudioUtilTest, StopByPathStopsTheEffectsStartedFromThatPath) {
+    h->runScene(Scene::create());
+    const unsigned a1 = audio()->playEffect("sound/tool/a.mp3", true);
+    const unsigned a2 = audio()->playEffect("sound/tool/a.mp3", false);
+    const unsigned other = audio()->playEffect("sound/ui/button_common1.mp3", true);
+    audio()->stopEffectByPath("sound/tool/a.mp3");
+    EXPECT_FALSE(audioEngine()->isEffectLive(a1));
+    EXPECT_FALSE(audioEngine()->isEffectLive(a2));
+    EXPECT_TRUE(audioEngine()->isEffectLive(other));
+    audioEngine()->clearRecord();
+    audio()->stopEffectByPath("sound/tool/a.mp3");  // nothing left to stop
+    audio()->stopEffectByPath("sound/none.mp3");
+    EXPECT_EQ(audioEngine()->count("stopEffect"), 0);
+
+    // An id stopped by itself is forgotten; so is everything after stopAll.
+    const unsigned b = audio()->playEffect("sound/tool/a.mp3", true);
+    audio()->stopEffectBySoundId(b);
+    audio()->playEffect("sound/tool/a.mp3", true);
+    audio()->stopAllEffect();
+    audioEngine()->clearRecord();
+    audio()->stopEffectByPath("sound/tool/a.mp3");
+    EXPECT_EQ(audioEngine()->count("stopEffect"), 0);
+
+    // Voice lines count too.
+    audio()->randSay(6, "sound/tool/a.mp3");
+    EXPECT_EQ(audioEngine()->liveEffects().size(), 1u);
+    audio()->stopEffectByPath("sound/tool/a.mp3");
+    EXPECT_TRUE(audioEngine()->liveEffects().empty());
 }
 
 }  // namespace

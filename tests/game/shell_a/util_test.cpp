@@ -125,10 +125,14 @@ TEST_F(UtilSetTest, RandomBounds) {
 
 TEST_F(UtilSetTest, MinAboveMaxIsLoggedAndStillDraws) {
     UtilSet* util = UtilSet::getInstance();
-    util->random(5, 3);
-    util->randomF(5, 3, 1);
-    util->random(1, 0);  // an empty range, no division by zero
+    // Answered with min: no division by an empty or negative range.
+    EXPECT_EQ(util->random(5, 3), 5);
+    EXPECT_FLOAT_EQ(util->randomF(5, 3, 1), 5.0f);
+    EXPECT_EQ(util->random(1, 0), 1);
     EXPECT_EQ(h->log().count("最小值大于最大值错误"), 3);
+    // The full int range needs wide arithmetic.
+    const int any = util->random(INT_MIN, INT_MAX);
+    (void)any;
 }
 
 class UtilSetClock : public UtilSetTest {
@@ -275,9 +279,9 @@ TEST_F(UtilSetTest, CaptureDrawsNodesCentredAndRestoresThem) {
     EXPECT_DOUBLE_EQ(red->getPositionX(), 5);
     EXPECT_DOUBLE_EQ(red->getPositionY(), 7);
     EXPECT_DOUBLE_EQ(red->getAnchorPoint().x, 0.5);
-    // Scaled differently in x and y: both come back as the former x scale.
+    // Scaled differently in x and y: drawn with one scale, both given back.
     EXPECT_DOUBLE_EQ(skewed->getScaleX(), 2);
-    EXPECT_DOUBLE_EQ(skewed->getScaleY(), 2);
+    EXPECT_DOUBLE_EQ(skewed->getScaleY(), 3);
     EXPECT_DOUBLE_EQ(skewed->getAnchorPoint().x, 0.1);
     EXPECT_DOUBLE_EQ(skewed->getPositionY(), 13);
 
