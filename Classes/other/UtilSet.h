@@ -14,12 +14,17 @@
 //   No running scene: both do nothing.
 // - Random numbers are single lrand48 draws, never seeded, so every launch
 //   sees the same sequence. randomF(min, max, d) yields min .. max + 1 - 10^-d
-//   in steps of 10^-d (randomF(5, 8, 2) gives 5.00 to 8.99).
+//   in steps of 10^-d (randomF(5, 8, 2) gives 5.00 to 8.99). min > max is a
+//   caller error: logged as an assertion, answered with min (a draw is
+//   still taken, so the sequence does not depend on it).
 // - Wall-clock time is the engine's gettimeofday (tests drive it through
 //   the engine clock). currentTimeDate uses the fixed zone UTC+8.
 // - delayInvoked(delay, f) calls f once, after `delay` seconds of scheduler
 //   time (not while the director is paused), under the key "di_key<n>",
 //   n counting calls from 0, so any number may wait at once.
+// - captureScreen draws each node centred in a new render texture at one
+//   uniform scale and then gives every node back its scales, anchor,
+//   position and ignore-anchor flag.
 // - Widget lookup is the engine's depth-first pre-order search by name; a
 //   found widget gets the callback (when not empty) before the result is
 //   converted, so a lookup of the wrong kind still attaches it.
