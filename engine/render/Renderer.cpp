@@ -521,13 +521,47 @@ void Renderer::drawQuad(const TexturedQuad& q) {
     const bool unitStep = (du == kOne || du == -kOne) && dv == 0;
     const bool masked = t->masked();
 
+    // Axis-aligned quads (no rotation or skew) cover a rectangle of pixels:
+    // solve its columns and rows once instead of per row.
+    const bool axisAligned = inv.b == 0 && inv.c == 0;
+    int ax0 = clip.x0, ax1 = clip.x1 - 1, ay0 = clip.y0, ay1 = clip.y1 - 1;
+    if (axisAligned) {
+        if (!solveRange(inv.a, inv.tx, lr.getMinX(), lr.getMaxX(), ax0, ax1)) return;
+        if (!solveRange(inv.d, inv.ty, lr.getMinY(), lr.getMaxY(), ay0, ay1)) return;
+    }
+
     uint32_t buf[kSpanChunk];
-    for (int y = clip.y0; y < clip.y1; ++y) {
+    // Blit: an upright quad at scale 1 on whole pixels, the default routine
+    // with one opacity factor: every row is a straight run of texels.
+    if (axisAligned && pt.b == 0 && pt.c == 0 && pt.a == 1 && (pt.d == 1 || pt.d == -1) && !routine && !masked &&
+        hasTexture && !colourOnly && uniformColour) {
+        const int64_t u0 = toFixed(pt.a * (ax0 + 0.5) + pt.tx);
+        const int64_t v0 = toFixed(pt.d * (ay0 + 0.5) + pt.ty);
+        const int n = ax1 - ax0 + 1;
+        const int tx0 = int(u0 >> 32), tyFirst = int(v0 >> 32);
+        const int tyLast = tyFirst + (pt.d > 0 ? 1 : -1) * (ay1 - ay0);
+        if ((u0 & 0xffffffffLL) == kHalf && (v0 & 0xffffffffLL) == kHalf && tx0 >= 0 && tx0 + n <= sampler.w &&
+            std::min(tyFirst, tyLast) >= 0 && std::max(tyFirst, tyLast) < sampler.h && n > 0) {
+            // Rows go in the order that reads the texture forwards (upright
+            // pictures run against the target's rows): streams prefetch better.
+            const int rows = ay1 - ay0 + 1;
+            const ptrdiff_t tw = ptrdiff_t(sampler.w), dw = ptrdiff_t(t->width);
+            const uint32_t* src = sampler.pixels + ptrdiff_t(std::min(tyFirst, tyLast)) * tw + tx0;
+            uint32_t* dst = t->pixels + ptrdiff_t(pt.d > 0 ? ay0 : ay1) * dw + ax0;
+            const ptrdiff_t dstep = pt.d > 0 ? dw : -dw;
+            for (int i = 0; i < rows; ++i, src += tw, dst += dstep) combineSpan(dst, src, n, mode, q.blend, vc.a);
+            return;
+        }
+    }
+
+    for (int y = ay0; y <= ay1; ++y) {
         const double yc = y + 0.5;
-        int i0 = clip.x0, i1 = clip.x1 - 1;
+        int i0 = ax0, i1 = ax1;
         // local x and y along this row: k * x + m
-        if (!solveRange(inv.a, inv.c * yc + inv.tx, lr.getMinX(), lr.getMaxX(), i0, i1)) continue;
-        if (!solveRange(inv.b, inv.d * yc + inv.ty, lr.getMinY(), lr.getMaxY(), i0, i1)) continue;
+        if (!axisAligned) {
+            if (!solveRange(inv.a, inv.c * yc + inv.tx, lr.getMinX(), lr.getMaxX(), i0, i1)) continue;
+            if (!solveRange(inv.b, inv.d * yc + inv.ty, lr.getMinY(), lr.getMaxY(), i0, i1)) continue;
+        }
         uint32_t* row = t->pixels + size_t(y) * size_t(t->width);
         const double xs = i0 + 0.5;
         const double tu = pt.a * xs + pt.c * yc + pt.tx, tv = pt.b * xs + pt.d * yc + pt.ty;

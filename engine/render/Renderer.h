@@ -17,10 +17,11 @@
 // usual top-left style rule, so abutting quads never overlap or leave gaps).
 // No edge antialiasing.
 //
-// Texture sampling at the pixel centre, mapped back into texel space:
-// nearest takes the texel containing the point; bilinear (the texture's
-// antialias flag) weights the four nearest texel centres with 8-bit weights
-// (fraction * 256, rounded), each channel ((sum of w*texel) + 32768) >> 16.
+// Texture sampling at the pixel centre, mapped back into texel space
+// (32.32 fixed point): nearest takes the texel containing the point;
+// bilinear (the texture's antialias flag) weights the four nearest texel
+// centres with 7-bit weights (the fraction truncated to 1/128), per channel
+// floor(sum of w*texel / 16384) - pixman's rule, see Sampling.h.
 // Coordinates outside the texture clamp to the edge texel. An axis-aligned
 // quad of scale 1 on whole-pixel positions copies texels exactly with either
 // filter.

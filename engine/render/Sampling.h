@@ -63,7 +63,11 @@ struct Sampler {
     }
 };
 
-inline int64_t toFixed(double v) { return int64_t(std::llround(v * 4294967296.0)); }
+// Round to nearest, halves away from zero (llround without the call).
+inline int64_t toFixed(double v) {
+    const double f = v * 4294967296.0;
+    return int64_t(f >= 0 ? f + 0.5 : f - 0.5);
+}
 
 
 }  // namespace engine::sampling
