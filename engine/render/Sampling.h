@@ -10,7 +10,12 @@
 #pragma once
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::sampling {
 
@@ -56,7 +61,69 @@ struct Sampler {
     }
     void fetch(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv) const {
         if (linear) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            if (dv == 0) {
+                // A row of constant v (upright quads): the vertical blend of
+                // a texel column pair is shared by every pixel that falls
+                // between the same two columns.
+                const int64_t sv = v - kHalf;
+                const int y0 = int(sv >> 32);
+                const int wy = int((sv >> 25) & 0x7f);
+                const uint32_t* ra = pixels + size_t(clampi(y0, 0, h - 1)) * size_t(w);
+                const uint32_t* rb = pixels + size_t(clampi(y0 + 1, 0, h - 1)) * size_t(w);
+                const __m128i wyi = _mm_set1_epi16(short(128 - wy)), wyv = _mm_set1_epi16(short(wy));
+                int cur = INT32_MIN;
+                __m128i pairs = zero;
+                for (int i = 0; i < n; ++i, u += du) {
+                    const int64_t su = u - kHalf;
+                    const int x0 = int(su >> 32);
+                    if (x0 != cur) {
+                        cur = x0;
+                        __m128i top, bot;
+                        if (x0 >= 0 && x0 + 1 < w) {
+                            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + x0));
+                            bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + x0));
+                        } else {
+                            const int xa = clampi(x0, 0, w - 1), xb = clampi(x0 + 1, 0, w - 1);
+                            top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
+                            bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
+                        }
+                        const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wyi),
+                                                           _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyv));
+                        pairs = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
+                    }
+                    const int wx = int((su >> 25) & 0x7f);
+                    __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx)));
+                    sum = _mm_srli_epi32(sum, 14);
+                    sum = _mm_packs_epi32(sum, sum);
+                    out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+                }
+                return;
+            }
+            for (int i = 0; i < n; ++i, u += du, v += dv) {
+                const int64_t su = u - kHalf, sv = v - kHalf;
+                const int x0 = int(su >> 32), y0 = int(sv >> 32);
+                if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) {
+                    out[i] = filtered(u, v);  // at the edge: clamp
+                    continue;
+                }
+                const int wx = int((su >> 25) & 0x7f), wy = int((sv >> 25) & 0x7f);
+                const uint32_t* ra = pixels + size_t(y0) * size_t(w) + size_t(x0);
+                // Same arithmetic as bilinear(): vertical then horizontal, exact.
+                const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra)), zero);
+                const __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + w)), zero);
+                const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - wy))),
+                                                   _mm_mullo_epi16(bot, _mm_set1_epi16(short(wy))));
+                const __m128i pairs = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
+                __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx)));
+                sum = _mm_srli_epi32(sum, 14);
+                sum = _mm_packs_epi32(sum, sum);
+                out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+            }
+#else
             for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = filtered(u, v);
+#endif
         } else {
             for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = nearest(u, v);
         }
