@@ -2,6 +2,7 @@
 // its exported name and reaches its native effect; string-less failures,
 // foreign threads, Java exceptions and incomplete Java classes are handled.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -271,7 +272,7 @@ TEST_F(Callbacks, ACallFromAnotherThreadAttachesAsNativeThread) {
 }
 
 TEST_F(Callbacks, AlbumSaveWritesTheJpegAndRefreshesTheGallery) {
-    auto root = std::filesystem::path(::testing::TempDir()) / "salon_album_jvm";
+    auto root = std::filesystem::path(::testing::TempDir()) / ("salon_album_jvm_" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     javaside::setProperty("salon.storage", root.string());

@@ -3,6 +3,7 @@
 // exists (the JVM resolves it by name in libsalon) and has its effect, and
 // -Xcheck:jni finds nothing wrong.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -256,7 +257,7 @@ TEST_F(Wire, SettingsOfTheDesktopReachTheGame) {
     EXPECT_TRUE(sys->isTablet());
     EXPECT_FLOAT_EQ(sys->densityScale(), 2.5f);
 
-    auto dir = std::filesystem::path(::testing::TempDir()) / "salon_assets_count";
+    auto dir = std::filesystem::path(::testing::TempDir()) / ("salon_assets_count_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "content/makeup/eye/icon/sub");
     for (int i = 1; i <= 3; ++i) std::ofstream(dir / ("content/makeup/eye/icon/" + std::to_string(i) + ".png")) << "x";

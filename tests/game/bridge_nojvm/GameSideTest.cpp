@@ -3,6 +3,7 @@
 // module stack, directory creation and album names, permission callbacks,
 // and callbacks arriving from other threads.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -185,7 +186,7 @@ TEST(Analytics, TheModuleStackOnlyGrowsThroughThePlainEntry) {
 }
 
 TEST(Files, DirectoryCreationFollowsItsRules) {
-    auto root = std::filesystem::path(::testing::TempDir()) / "salon_mkdir";
+    auto root = std::filesystem::path(::testing::TempDir()) / ("salon_mkdir_" + std::to_string(getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
     mode_t before = umask(022);
