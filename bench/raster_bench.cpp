@@ -1,12 +1,17 @@
 // Our rasteriser against pixman on the painting and full-screen work of the
 // game, in one run. Every case runs once through engine::Renderer and once
 // through pixman on identical buffers; the table at the end prints our
-// time over pixman's (<= 1.0 means we are at least as fast). The memcpy of
-// the canvas is the bound for the full-screen cases.
+// time over pixman's (<= 1.0 means we are at least as fast; with
+// --benchmark_repetitions the medians). The memcpy of the canvas is the
+// bound for the full-screen cases. The machine's load moves these numbers:
+// compare ratios from one run.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <map>
 #include <random>
@@ -89,77 +94,52 @@ const AffineTransform kRotated = AffineTransform::translation(320, 480)
                                      .concat(AffineTransform::scale(2, 2))
                                      .concat(AffineTransform::translation(-kTex / 2.0, -kTex / 2.0));
 
-// ---- ours ----
+// Each case is one piece of work done through our renderer and through
+// pixman on the same buffers. Both run in the same iteration, one after the
+// other, so the machine's load hits both alike; the reported time is ours,
+// and the counters give pixman's and the ratios (sum over sum, and the best
+// iteration over the best iteration).
+struct Work {
+    std::function<void()> ours, pixman;
+};
 
-void oursDabs(benchmark::State& state, uint8_t opacity) {
+Work dabsWork(uint8_t opacity) {
     World& w = world();
-    Renderer r;
-    r.pushRenderTarget(w.canvas.data(), kW, kH);
+    auto r = std::make_shared<Renderer>();
+    r->pushRenderTarget(w.canvas.data(), kW, kH);
     const Color4B vc = Renderer::vertexColor(Color3B::WHITE, opacity, true);
-    for (auto _ : state) {
-        for (auto [x, y] : w.dabs)
-            r.drawTexturedQuad(w.brushTex, Rect(0, 0, kBrush, kBrush), Size(kBrush, kBrush),
-                               AffineTransform::translation(x, y), vc, BlendFunc::ALPHA_PREMULTIPLIED);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kDabs);
-}
-
-void oursFull(benchmark::State& state, BlendFunc bf) {
-    World& w = world();
-    Renderer r;
-    r.pushRenderTarget(w.canvas.data(), kW, kH);
-    for (auto _ : state) {
-        r.drawTexturedQuad(w.screenTex, Rect(0, 0, kW, kH), Size(kW, kH), AffineTransform::IDENTITY,
-                           Color4B(255, 255, 255, 255), bf);
-        benchmark::ClobberMemory();
-    }
-}
-
-void oursQuad(benchmark::State& state, const AffineTransform& m) {
-    World& w = world();
-    Renderer r;
-    r.pushRenderTarget(w.canvas.data(), kW, kH);
-    for (auto _ : state) {
-        r.drawTexturedQuad(w.quadTex, Rect(0, 0, kTex, kTex), Size(kTex, kTex), m, Color4B(255, 255, 255, 255),
-                           BlendFunc::ALPHA_PREMULTIPLIED);
-        benchmark::ClobberMemory();
-    }
-}
-
-// ---- pixman ----
-
-void pixmanDabs(benchmark::State& state, uint8_t opacity) {
-    World& w = world();
     pixman_image_t* dst = wrap(w.canvas, kW, kH);
     pixman_image_t* src = wrap(w.brushFlipped, kBrush, kBrush);
     pixman_color_t mc = {0, 0, 0, uint16_t(opacity * 257)};
     pixman_image_t* mask = opacity == 255 ? nullptr : pixman_image_create_solid_fill(&mc);
-    for (auto _ : state) {
-        for (auto [x, y] : w.dabs)
-            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, x, y, kBrush, kBrush);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kDabs);
-    if (mask) pixman_image_unref(mask);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    return {[r, vc, &w] {
+                for (auto [x, y] : w.dabs)
+                    r->drawTexturedQuad(w.brushTex, Rect(0, 0, kBrush, kBrush), Size(kBrush, kBrush),
+                                        AffineTransform::translation(x, y), vc, BlendFunc::ALPHA_PREMULTIPLIED);
+            },
+            [dst, src, mask, &w] {
+                for (auto [x, y] : w.dabs)
+                    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, x, y, kBrush, kBrush);
+            }};
 }
 
-void pixmanFull(benchmark::State& state, pixman_op_t op) {
+Work fullWork(BlendFunc bf, pixman_op_t op) {
     World& w = world();
+    auto r = std::make_shared<Renderer>();
+    r->pushRenderTarget(w.canvas.data(), kW, kH);
     pixman_image_t* dst = wrap(w.canvas, kW, kH);
     pixman_image_t* src = wrap(w.screenFlipped, kW, kH);
-    for (auto _ : state) {
-        pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    return {[r, bf, &w] {
+                r->drawTexturedQuad(w.screenTex, Rect(0, 0, kW, kH), Size(kW, kH), AffineTransform::IDENTITY,
+                                    Color4B(255, 255, 255, 255), bf);
+            },
+            [dst, src, op] { pixman_image_composite32(op, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH); }};
 }
 
-void pixmanQuad(benchmark::State& state, const AffineTransform& m) {
+Work quadWork(const AffineTransform& m) {
     World& w = world();
+    auto r = std::make_shared<Renderer>();
+    r->pushRenderTarget(w.canvas.data(), kW, kH);
     pixman_image_t* dst = wrap(w.canvas, kW, kH);
     pixman_image_t* src = wrap(w.tex, kTex, kTex);
     const AffineTransform flipV{1, 0, 0, -1, 0, double(kTex)};
@@ -175,71 +155,91 @@ void pixmanQuad(benchmark::State& state, const AffineTransform& m) {
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
-    // the quad's bounding box in the canvas, as pixman composites rectangles
+    // pixman composites rectangles: the quad's bounding box in the canvas
     const Rect box = m.applyRect(Rect(0, 0, kTex, kTex));
     const int x0 = std::max(0, int(box.getMinX())), y0 = std::max(0, int(box.getMinY()));
     const int x1 = std::min(kW, int(box.getMaxX()) + 1), y1 = std::min(kH, int(box.getMaxY()) + 1);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    return {[r, m, &w] {
+                r->drawTexturedQuad(w.quadTex, Rect(0, 0, kTex, kTex), Size(kTex, kTex), m,
+                                    Color4B(255, 255, 255, 255), BlendFunc::ALPHA_PREMULTIPLIED);
+            },
+            [dst, src, x0, y0, x1, y1] {
+                pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+            }};
 }
 
-void memcpyCanvas(benchmark::State& state) {
+Work memcpyWork() {
     World& w = world();
-    for (auto _ : state) {
-        std::memcpy(w.canvas.data(), w.canvasCopy.data(), w.canvas.size() * 4);
-        benchmark::ClobberMemory();
-    }
+    return {[&w] { std::memcpy(w.canvas.data(), w.canvasCopy.data(), w.canvas.size() * 4); },
+            [&w] { std::memcpy(w.canvas.data(), w.canvasCopy.data(), w.canvas.size() * 4); }};
 }
 
-// Records each run's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
+struct Result {
+    double ours = 0, pixman = 0, bestOurs = 1e300, bestPixman = 1e300;
 };
+std::map<std::string, Result>& results() {
+    static std::map<std::string, Result> r;
+    return r;
+}
+
+void runCase(benchmark::State& state, const std::string& name, const std::function<Work()>& make) {
+    Work work = make();
+    Result res;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        work.ours();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        work.pixman();
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        const double p = std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(o);
+        res.ours += o;
+        res.pixman += p;
+        res.bestOurs = std::min(res.bestOurs, o);
+        res.bestPixman = std::min(res.bestPixman, p);
+    }
+    state.counters["pixman_us"] = res.pixman / double(state.iterations()) * 1e6;
+    state.counters["ratio"] = res.ours / res.pixman;
+    state.counters["best_ratio"] = res.bestOurs / res.bestPixman;
+    results()[name] = res;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     setLogToStderr(false);
-    struct Case {
-        const char* name;
-        std::function<void(benchmark::State&)> ours, theirs;
+    const std::vector<std::pair<std::string, std::function<Work()>>> cases = {
+        {"dabs_over", [] { return dabsWork(255); }},
+        {"dabs_over_opacity", [] { return dabsWork(128); }},
+        {"fullscreen_copy", [] { return fullWork(BlendFunc::DISABLE, PIXMAN_OP_SRC); }},
+        {"fullscreen_over", [] { return fullWork(BlendFunc::ALPHA_PREMULTIPLIED, PIXMAN_OP_OVER); }},
+        {"scaled_quad_bilinear", [] { return quadWork(kScaled); }},
+        {"rotated_quad_bilinear", [] { return quadWork(kRotated); }},
+        {"canvas_memcpy", [] { return memcpyWork(); }},
     };
-    const std::vector<Case> cases = {
-        {"dabs_over", [](auto& s) { oursDabs(s, 255); }, [](auto& s) { pixmanDabs(s, 255); }},
-        {"dabs_over_opacity", [](auto& s) { oursDabs(s, 128); }, [](auto& s) { pixmanDabs(s, 128); }},
-        {"fullscreen_copy", [](auto& s) { oursFull(s, BlendFunc::DISABLE); },
-         [](auto& s) { pixmanFull(s, PIXMAN_OP_SRC); }},
-        {"fullscreen_over", [](auto& s) { oursFull(s, BlendFunc::ALPHA_PREMULTIPLIED); },
-         [](auto& s) { pixmanFull(s, PIXMAN_OP_OVER); }},
-        {"scaled_quad_bilinear", [](auto& s) { oursQuad(s, kScaled); }, [](auto& s) { pixmanQuad(s, kScaled); }},
-        {"rotated_quad_bilinear", [](auto& s) { oursQuad(s, kRotated); }, [](auto& s) { pixmanQuad(s, kRotated); }},
-    };
-    for (const auto& c : cases) {
-        benchmark::RegisterBenchmark((std::string(c.name) + "/ours").c_str(), c.ours);
-        benchmark::RegisterBenchmark((std::string(c.name) + "/pixman").c_str(), c.theirs);
+    for (const auto& [name, make] : cases) {
+        benchmark::RegisterBenchmark(name.c_str(), [name = name, make = make](benchmark::State& s) {
+            runCase(s, name, make);
+        })->UseManualTime()->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("canvas_memcpy", memcpyCanvas);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-24s %12s %12s %8s\n", "case", "ours", "pixman", "ratio");
-    for (const auto& c : cases) {
-        const auto o = reporter.times.find(std::string(c.name) + "/ours");
-        const auto p = reporter.times.find(std::string(c.name) + "/pixman");
-        if (o == reporter.times.end() || p == reporter.times.end()) continue;
-        std::printf("%-24s %12.1f %12.1f %8.2f\n", c.name, o->second, p->second, o->second / p->second);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\n%-24s %12s %12s %8s %12s\n", "case (us per run)", "ours", "pixman", "ratio", "best ratio");
+    for (const auto& [name, make] : cases) {
+        auto it = results().find(name);
+        if (it == results().end()) continue;
+        const Result& r = it->second;
+        if (name == "canvas_memcpy") {
+            std::printf("%-24s %12.1f  (the bound for the full-screen cases)\n", name.c_str(), r.bestOurs * 1e6);
+            continue;
+        }
+        std::printf("%-24s %12.1f %12.1f %8.2f %12.2f\n", name.c_str(), r.bestOurs * 1e6, r.bestPixman * 1e6,
+                    r.ours / r.pixman, r.bestOurs / r.bestPixman);
     }
-    const auto m = reporter.times.find("canvas_memcpy");
-    if (m != reporter.times.end()) std::printf("%-24s %12.1f  (the bound for full-screen cases)\n", "canvas_memcpy", m->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -149,6 +149,21 @@ void combineSpan(uint32_t* dst, const uint32_t* src, int n, Mode mode, const Ble
             mulHalves(s, k16, lo, hi);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
         }
+    } else if (mode == Mode::Over && k == 255) {
+        for (; i + 4 <= n; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i sa = _mm_cmpeq_epi8(_mm_and_si128(s, alphaBytes), alphaBytes);
+            if ((_mm_movemask_epi8(sa) & 0x8888) == 0x8888) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all transparent
+            const __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaBroadcast(slo), ff16));
+            const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaBroadcast(shi), ff16));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+        }
     } else if (mode == Mode::Over) {
         for (; i + 4 <= n; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
