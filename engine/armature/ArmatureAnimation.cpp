@@ -13,6 +13,8 @@ namespace {
 
 // At most this many loop wraps are reported for one (very long) step.
 constexpr int kMaxWrapsPerStep = 10;
+// No single step moves the play head further than this many frames.
+constexpr double kMaxStepFrames = 1e7;
 
 BaseData lerpPose(const BaseData& a, const BaseData& b, double t) {
     BaseData o = a;
@@ -140,7 +142,7 @@ void ArmatureAnimation::stop() {
     m_startPending = false;
 }
 
-int ArmatureAnimation::getCurrentFrameIndex() const { return static_cast<int>(m_frame); }
+int ArmatureAnimation::getCurrentFrameIndex() const { return static_cast<int>(std::clamp(m_frame, 0.0, 2e9)); }
 
 void ArmatureAnimation::setMovementEventCallFunc(Ref* target, SEL_MovementEventCallFunc selector) {
     if (!target || !selector) {
@@ -201,7 +203,7 @@ void ArmatureAnimation::collectFrameEvents(double from, double to, bool inclusiv
             p.bone = bone;
             p.frameEvent = f.strEvent;
             p.originFrame = f.frameID;
-            p.currentFrame = static_cast<int>(std::floor(to));
+            p.currentFrame = static_cast<int>(std::floor(std::clamp(to, 0.0, 2e9)));
             found.push_back(p);
         }
     }
@@ -214,7 +216,9 @@ void ArmatureAnimation::collectFrameEvents(double from, double to, bool inclusiv
 void ArmatureAnimation::update(float dt) {
     if (!m_playing || m_paused || !m_movement || !m_data) return;
     double step = static_cast<double>(dt) * m_data->frameRate * m_speedScale * m_movement->scale;
-    if (step < 0) step = 0;
+    // Nonsense speeds (negative, endless) hold the play head.
+    if (!(step > 0) || !std::isfinite(step)) step = 0;
+    step = std::min(step, kMaxStepFrames);
 
     if (!m_startPending && m_blendElapsed < m_durationTo) {
         m_blendElapsed += step;

@@ -214,7 +214,7 @@ MovementData readMovement(const json& o, const std::string& where, const Armatur
     m.loop = getBool(o, "loop", false, where);
     m.durationTo = getInt(o, "durationTo", 0, where, 0, 1000000);
     m.scale = getNumber(o, "speed", 1.0, where);
-    if (m.scale < 0) fail(where + ".speed", "must not be negative");
+    if (m.scale < 0 || m.scale > 1000) fail(where + ".speed", "out of range 0-1000");
     if (const json* bones = member(o, "bones")) {
         if (!bones->is_object()) fail(where + ".bones", "expected an object of bone name to keyframes");
         for (auto it = bones->begin(); it != bones->end(); ++it) {
@@ -293,7 +293,7 @@ std::shared_ptr<ArmatureFileData> parseArmatureFile(const std::string& text, std
             auto anim = std::make_shared<AnimationData>();
             anim->name = arm->name;
             anim->frameRate = getNumber(a, "frameRate", fileRate, where);
-            if (anim->frameRate <= 0) fail(where + ".frameRate", "must be positive");
+            if (anim->frameRate <= 0 || anim->frameRate > 1000) fail(where + ".frameRate", "out of range (0, 1000]");
             if (const json* movs = getArray(a, "movements", where)) {
                 for (size_t j = 0; j < movs->size(); ++j) {
                     MovementData m = readMovement((*movs)[j], where + ".movements[" + std::to_string(j) + "]", *arm);

@@ -45,6 +45,14 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     return true;
 }
 
+bool ArmatureDataManager::addArmatureFileInfoFromString(const std::string& text, const std::string& path) {
+    if (isArmatureFileInfoAdded(path)) return true;
+    auto data = parse(text, path);
+    if (!data) return false;
+    m_files.push_back({path, data});
+    return true;
+}
+
 bool ArmatureDataManager::addArmatureFileInfo(const std::string&, const std::string&, const std::string& path) {
     return addArmatureFileInfo(path);
 }

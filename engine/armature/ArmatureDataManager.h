@@ -31,6 +31,9 @@ public:
     // not used (skins name their picture files in the armature file).
     bool addArmatureFileInfo(const std::string& imagePath, const std::string& plistPath,
                              const std::string& configFilePath);
+    // Adds data given as text under the name `configFilePath` (as if read
+    // from that file): the fuzz target, and files the game builds itself.
+    bool addArmatureFileInfoFromString(const std::string& text, const std::string& configFilePath);
     void removeArmatureFileInfo(const std::string& configFilePath);
     bool isArmatureFileInfoAdded(const std::string& configFilePath) const;
     // Paths currently added, in the order they were added.

@@ -267,7 +267,10 @@ private:
             optString(o, "disabled", where, disabled);
             btn->loadTextures(normal, pressed, disabled);
             if (optString(o, "titleFontName", where, s)) btn->setTitleFontName(s);
-            if (optNumber(o, "titleFontSize", where, d)) btn->setTitleFontSize(static_cast<float>(d));
+            if (optNumber(o, "titleFontSize", where, d)) {
+                if (d <= 0 || d > 256) fail(where + ".titleFontSize", "out of range (0, 256]");
+                btn->setTitleFontSize(static_cast<float>(d));
+            }
             if (optColor(o, "titleColor", where, c, false)) btn->setTitleColor(Color3B(c.r, c.g, c.b));
             if (optString(o, "title", where, s)) btn->setTitleText(s);
             if (optBool(o, "pressedAction", where, b)) btn->setPressedActionEnabled(b);
@@ -290,7 +293,7 @@ private:
         if (auto* txt = dynamic_cast<Text*>(w)) {
             if (optString(o, "fontName", where, s)) txt->setFontName(s);
             if (optNumber(o, "fontSize", where, d)) {
-                if (d <= 0 || d > 1000) fail(where + ".fontSize", "out of range");
+                if (d <= 0 || d > 256) fail(where + ".fontSize", "out of range (0, 256]");
                 txt->setFontSize(static_cast<float>(d));
             }
             if (optColor(o, "textColor", where, c, true)) txt->setTextColor(c);
