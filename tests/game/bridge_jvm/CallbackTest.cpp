@@ -216,6 +216,14 @@ TEST_F(Callbacks, DestroyedSystemBridgeTakesItsFallbacks) {
     sys->doPromoFlash();
     EXPECT_EQ(log.texts(), (Lines{"SystemFunctionJNI::getSdCardPath() failed!", "PromoFlshJNI::doPromoFlash() failed!"}));
     EXPECT_TRUE(javaside::drain().empty());
+
+    // The older bridge too, announcing its natives by name.
+    javaside::callStatic("com/common/android/jni/QZSystemFunction", "stop");
+    EXPECT_TRUE(log.contains("Java_com_common_android_jni_QZSystemFunction_nativeDestroy"));
+    log.clear();
+    SystemFunctionManager::getInstance()->onFlurryEvent("ev");
+    EXPECT_EQ(log.texts(), (Lines{"SystemFunctionManager::onFlurryEvent() failed!"}));
+    EXPECT_TRUE(javaside::drain().empty());
 }
 
 TEST_F(Callbacks, AJavaExceptionIsClearedLoggedAndTakesTheFallback) {

@@ -20,6 +20,7 @@
 #include "platform/ads/AdsManager.h"
 #include "platform/analytics/AnalyticX.h"
 #include "platform/analytics/AnalyticsJNI.h"
+#include "platform/jni/JHashMap.h"
 #include "platform/moregames/MoreGames.h"
 #include "platform/permission/RuntimePermission.h"
 #include "platform/system/SystemFunctionJNI.h"
@@ -319,6 +320,28 @@ TEST_F(Wire, ModuleEventsCarryThePreviousModule) {
     EXPECT_EQ(log.count("isHave:1"), 3);
     EXPECT_EQ(log.count("isHave12:1"), 3);
     EXPECT_EQ(log.count("isHave2:1"), 3);
+}
+
+TEST_F(Wire, AHashMapKeepsTheFirstValueOfEachKey) {
+    JHashMap map;
+    map.insert("b", "2");
+    map.insert("a", "1");
+    map.insert("a", "one");
+    JNIEnv* e = javaside::env();
+    jclass hashMapClass = e->FindClass("java/util/HashMap");
+    jobject object = map.toJObject(e, hashMapClass);
+    ASSERT_NE(object, nullptr);
+    jclass desktop = e->FindClass("com/common/android/desktop/Desktop");
+    jmethodID text = e->GetStaticMethodID(desktop, "text", "(Ljava/lang/Object;)Ljava/lang/String;");
+    auto s = static_cast<jstring>(e->CallStaticObjectMethod(desktop, text, object));
+    ASSERT_FALSE(e->ExceptionCheck());
+    const char* chars = e->GetStringUTFChars(s, nullptr);
+    EXPECT_STREQ(chars, "{a=1, b=2}");
+    e->ReleaseStringUTFChars(s, chars);
+    e->DeleteLocalRef(s);
+    e->DeleteLocalRef(desktop);
+    e->DeleteLocalRef(object);
+    e->DeleteLocalRef(hashMapClass);
 }
 
 }  // namespace
