@@ -9,6 +9,16 @@
 //  - The creating thread is attached to the VM (as Java's "main").
 //  - Every message the VM prints goes through a hook that keeps a copy, so
 //    tests can prove `-Xcheck:jni` found nothing to warn about.
+//
+// A host starts the Java side with
+//     auto settings = host::defaultJvmSettings();
+//     settings.properties.emplace_back("salon.storage", "/some/folder");
+//     host::startJavaVM(settings);
+//     host::startJavaSide();
+// from the thread that runs the frame loop. The Java side's settings (storage
+// folder, asset folder, more-games pictures, permission answers, ...) are
+// listed in android/java/com/common/android/desktop/Desktop.java and the
+// bridge classes; link the `salon_jvm` target.
 #pragma once
 
 #include <jni.h>
