@@ -365,9 +365,17 @@ void Widget::onEnter() {
     Vector<Node*> copy = m_protectedChildren;
     for (Node* p : copy)
         if (!p->isRunning()) p->onEnter();
+    std::function<void()> cb = m_onEnterCallback;
+    if (cb) cb();
 }
 
 void Widget::onExit() {
+    std::function<void()> exitCb = m_onExitCallback;
+    if (exitCb) {
+        retain();
+        exitCb();
+        release();
+    }
     Vector<Node*> copy = m_protectedChildren;
     for (Node* p : copy)
         if (p->isRunning()) p->onExit();

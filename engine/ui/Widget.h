@@ -195,6 +195,11 @@ public:
     virtual Node* getVirtualRenderer() { return this; }
     Vec2 getWorldPosition() const;
 
+    // Called when the widget leaves the stage (first thing in onExit) and
+    // when it enters it (last thing in onEnter).
+    void setOnExitCallback(const std::function<void()>& callback) { m_onExitCallback = callback; }
+    void setOnEnterCallback(const std::function<void()>& callback) { m_onEnterCallback = callback; }
+
     // ---- renderers (outside getChildren) ----
     void addProtectedChild(Node* child, int localZOrder = 0);
     void removeProtectedChild(Node* child);
@@ -245,6 +250,8 @@ protected:
     LayoutParameter* m_layoutParameter = nullptr;
     Vector<Node*> m_protectedChildren;
     bool m_protectedDirty = false;
+    std::function<void()> m_onExitCallback;
+    std::function<void()> m_onEnterCallback;
 };
 
 }  // namespace ui
