@@ -44,6 +44,9 @@ constexpr int64_t kRewardIntervalMillis = 300000;
 class RewardingService : public engine::Ref {
 public:
     static RewardingService* getInstance();
+    // Tests and the player's restart: drops the instance (its timer and
+    // pop-up with it), so the next getInstance starts a new run.
+    static void destroyInstance();
     ~RewardingService() override;
 
     bool init();
