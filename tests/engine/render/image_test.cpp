@@ -174,3 +174,43 @@ TEST_F(ImageTest, TexturesFromPicturesArePremultiplied) {
     const std::string rgb = writePng("q.png", 1, 1, {{9, 8, 7, 255}}, true);
     EXPECT_EQ(unpack(TextureCache::getInstance()->addImage(rgb)->texelAt(0, 0)), (Px{9, 8, 7, 255}));
 }
+
+#include <png.h>
+
+#include <cstring>
+
+TEST_F(ImageTest, GreyAndGreyAlphaPngsBecomeRgbOrRgba) {
+    AutoreleasePool pool;
+    struct Case {
+        const char* name;
+        png_uint_32 format;
+        std::vector<unsigned char> pixels;  // 2 x 1
+        int bpp;
+        std::vector<unsigned char> expected;
+    };
+    const Case cases[] = {
+        {"grey", PNG_FORMAT_GRAY, {10, 200}, 24, {10, 10, 10, 200, 200, 200}},
+        {"grey alpha", PNG_FORMAT_GA, {10, 128, 200, 255}, 32, {10, 10, 10, 128, 200, 200, 200, 255}},
+        {"rgb", PNG_FORMAT_RGB, {1, 2, 3, 4, 5, 6}, 24, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        png_image img;
+        std::memset(&img, 0, sizeof img);
+        img.version = PNG_IMAGE_VERSION;
+        img.width = 2;
+        img.height = 1;
+        img.format = c.format;
+        png_alloc_size_t size = 0;
+        ASSERT_TRUE(png_image_write_to_memory(&img, nullptr, &size, 0, c.pixels.data(), 0, nullptr)) << c.name;
+        std::string bytes(size, '\0');
+        ASSERT_TRUE(png_image_write_to_memory(&img, bytes.data(), &size, 0, c.pixels.data(), 0, nullptr));
+        bytes.resize(size);
+        const std::string path = writeBytes(std::string(c.name) + ".png", bytes);
+        auto* image = new Image();
+        ASSERT_TRUE(image->initWithImageFile(path)) << c.name;
+        EXPECT_EQ(image->getBitPerPixel(), c.bpp) << c.name;
+        EXPECT_EQ(std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLen()), c.expected)
+            << c.name;
+        image->release();
+    }
+}
