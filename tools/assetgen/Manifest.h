@@ -1,0 +1,65 @@
+// The picture manifest: what assetgen draws for every placeholder picture
+// and sound of the asset set (assets/manifest.txt), and what the asset test
+// checks is there.
+//
+// One entry a line, fields separated by " | ":
+//
+//     PATH | WxH | LOOK [ARGS...] ["LABEL"]
+//
+// - PATH is relative to the asset folder, spaces allowed. A range
+//   "{A..B}" (or "{A..B:02}" for zero-padded numbers) makes one entry per
+//   number; up to two ranges, and "$1"/"$2" in the label (and "auto"
+//   colours) follow them.
+// - WxH is the picture size in pixels ("-" for sounds).
+// - LOOK is one of
+//     rect C           opaque or translucent fill
+//     gradient C1 C2   top-to-bottom fill (backgrounds)
+//     frame C          a 4-pixel outline, transparent inside
+//     round C          a rounded button with a darker rim
+//     ellipse C        an ellipse touching the edges, transparent corners
+//     star C           a five-pointed star
+//     figure C         a standing figure (hair, head, eyes, lips, dress)
+//     regions C1 C2..  vertical bands of the colours inside a transparent margin
+//     sheet R C        R rows x C columns of numbered frames, each its own colour
+//     mask             a white disc whose alpha falls off to the edge
+//     clear            fully transparent
+//     sound            a short valid sound file of the kind the extension names
+//   C is "#rrggbb", "#rrggbbaa" or "auto" (a hue picked from the entry's
+//   numbers, so items and tools of one family tell apart).
+// - "LABEL" (double quotes) is written across the picture.
+// - '#' at the start of a line starts a comment; blank lines are skipped.
+//
+// Parse errors name the file and line; nothing here draws or writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct Rgba {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+struct Entry {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    std::string look;
+    std::vector<Rgba> colours;
+    std::vector<int> numbers;  // sheet rows and columns
+    std::string label;
+    int line = 0;
+    bool isSound() const { return look == "sound"; }
+};
+
+struct Manifest {
+    std::vector<Entry> entries;
+    std::string error;  // "" when the file parsed
+};
+
+Manifest parseManifest(const std::string& text, const std::string& fileName);
+Manifest readManifest(const std::string& path);
+
+}  // namespace assetgen

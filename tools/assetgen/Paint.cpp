@@ -1,0 +1,259 @@
+#include "tools/assetgen/Paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Label.h"
+#include "engine/render/Texture2D.h"
+
+namespace assetgen {
+
+namespace {
+
+// Premultiplied working canvas; converted to straight alpha at the end.
+struct Work {
+    int w, h;
+    std::vector<float> px;  // r g b a, premultiplied, 0..1
+    Work(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_) * h_ * 4, 0.0f) {}
+    void over(int x, int y, Rgba c, float cover = 1.0f) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        float a = c.a / 255.0f * cover;
+        float* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = c.r / 255.0f * a + p[0] * (1 - a);
+        p[1] = c.g / 255.0f * a + p[1] * (1 - a);
+        p[2] = c.b / 255.0f * a + p[2] * (1 - a);
+        p[3] = a + p[3] * (1 - a);
+    }
+};
+
+Rgba darker(Rgba c, float f = 0.6f) {
+    return Rgba{static_cast<uint8_t>(c.r * f), static_cast<uint8_t>(c.g * f), static_cast<uint8_t>(c.b * f), c.a};
+}
+
+float luminance(Rgba c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// Fills every pixel whose centre passes `inside(x, y)` (centre coordinates).
+template <class F>
+void fill(Work& wk, Rgba c, F inside) {
+    for (int y = 0; y < wk.h; ++y)
+        for (int x = 0; x < wk.w; ++x)
+            if (inside(x + 0.5, y + 0.5)) wk.over(x, y, c);
+}
+
+void ellipse(Work& wk, Rgba c, double cx, double cy, double rx, double ry) {
+    fill(wk, c, [&](double x, double y) {
+        double dx = (x - cx) / rx, dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    });
+}
+
+void box(Work& wk, Rgba c, double x0, double y0, double x1, double y1) {
+    fill(wk, c, [&](double x, double y) { return x >= x0 && x < x1 && y >= y0 && y < y1; });
+}
+
+bool inPolygon(const std::vector<std::pair<double, double>>& poly, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        auto [xi, yi] = poly[i];
+        auto [xj, yj] = poly[j];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+}
+
+void roundRect(Work& wk, Rgba c, double x0, double y0, double x1, double y1, double r) {
+    fill(wk, c, [&](double x, double y) {
+        if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+        double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    });
+}
+
+// Text through the engine's own label (FreeType, the bundled font), centred
+// on (cx, cy) within maxWidth.
+void text(Work& wk, const std::string& s, double cx, double cy, double maxWidth, double maxHeight, Rgba colour) {
+    if (s.empty() || maxWidth < 6 || maxHeight < 6) return;
+    double size = std::min(maxHeight * 0.8, 1.7 * maxWidth / std::max<size_t>(s.size(), 1));
+    size = std::clamp(size, 7.0, 48.0);
+    engine::Label* label = engine::Label::createWithSystemFont(s, "", static_cast<float>(size),
+                                                               engine::Size(maxWidth, 0),
+                                                               engine::TextHAlignment::CENTER);
+    if (!label || !label->getTexture()) return;
+    engine::Texture2D* t = label->getTexture();
+    int tw = t->getPixelsWide(), th = t->getPixelsHigh();
+    int ox = static_cast<int>(std::lround(cx - tw / 2.0)), oy = static_cast<int>(std::lround(cy - th / 2.0));
+    const uint32_t* texels = t->getPixels();
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            uint32_t v = texels[static_cast<size_t>(y) * tw + x];
+            float cover = static_cast<float>((v >> 24) & 0xff) / 255.0f;  // white text: alpha is the coverage
+            if (cover > 0) wk.over(ox + x, oy + y, colour, cover);
+        }
+}
+
+Rgba ink(Rgba fillColour) {
+    return luminance(fillColour) > 140 ? Rgba{30, 30, 40, 255} : Rgba{255, 255, 255, 255};
+}
+
+void figure(Work& wk, Rgba skin) {
+    double W = wk.w, H = wk.h;
+    Rgba hair{110, 60, 30, 255}, dress{220, 80, 140, 255}, eye{40, 40, 90, 255}, lips{210, 40, 60, 255};
+    double headR = std::min(W * 0.22, H * 0.12);
+    double hx = W / 2, hy = H * 0.18;
+    ellipse(wk, hair, hx, hy - headR * 0.1, headR * 1.25, headR * 1.3);                     // hair behind
+    box(wk, hair, hx - headR * 1.25, hy, hx + headR * 1.25, hy + headR * 1.6);             // long hair
+    std::vector<std::pair<double, double>> body = {{hx - W * 0.12, hy + headR * 1.1}, {hx + W * 0.12, hy + headR * 1.1},
+                                                   {hx + W * 0.34, H * 0.72}, {hx - W * 0.34, H * 0.72}};
+    fill(wk, dress, [&](double x, double y) { return inPolygon(body, x, y); });             // dress
+    box(wk, skin, hx - W * 0.1, H * 0.72, hx - W * 0.04, H * 0.97);                         // legs
+    box(wk, skin, hx + W * 0.04, H * 0.72, hx + W * 0.1, H * 0.97);
+    ellipse(wk, skin, hx, hy, headR, headR * 1.1);                                          // head
+    ellipse(wk, eye, hx - headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);       // eyes
+    ellipse(wk, eye, hx + headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);
+    ellipse(wk, lips, hx, hy + headR * 0.5, headR * 0.3, headR * 0.12);                     // lips
+    box(wk, hair, hx - headR * 0.9, hy - headR * 1.15, hx + headR * 0.9, hy - headR * 0.6); // fringe
+}
+
+}  // namespace
+
+Canvas paint(const Entry& e) {
+    Work wk(e.width, e.height);
+    const double W = e.width, H = e.height;
+    Rgba c0 = e.colours.empty() ? Rgba{255, 255, 255, 255} : e.colours[0];
+    Rgba labelInk = ink(c0);
+    bool labelled = !e.label.empty();
+    double labelCy = H / 2, labelW = W - 6, labelH = H * 0.4;
+
+    if (e.look == "rect") {
+        box(wk, c0, 0, 0, W, H);
+    } else if (e.look == "gradient") {
+        Rgba c1 = e.colours[1];
+        for (int y = 0; y < e.height; ++y) {
+            float t = e.height > 1 ? static_cast<float>(y) / (e.height - 1) : 0;
+            Rgba c{static_cast<uint8_t>(c0.r + (c1.r - c0.r) * t), static_cast<uint8_t>(c0.g + (c1.g - c0.g) * t),
+                   static_cast<uint8_t>(c0.b + (c1.b - c0.b) * t), static_cast<uint8_t>(c0.a + (c1.a - c0.a) * t)};
+            for (int x = 0; x < e.width; ++x) wk.over(x, y, c);
+        }
+        labelH = std::min(H * 0.1, 40.0);
+        labelCy = H * 0.06 + labelH / 2;
+    } else if (e.look == "frame") {
+        double b = std::max(1.0, std::min(4.0, std::min(W, H) / 8));
+        fill(wk, c0, [&](double x, double y) { return x < b || y < b || x >= W - b || y >= H - b; });
+        labelInk = darker(c0, 0.7f);
+    } else if (e.look == "round") {
+        double r = std::min(W, H) * 0.25;
+        roundRect(wk, darker(c0), 0, 0, W, H, r);
+        double b = std::max(1.0, std::min(W, H) / 14);
+        roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
+    } else if (e.look == "ellipse") {
+        ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
+        labelW = W * 0.7;
+    } else if (e.look == "star") {
+        std::vector<std::pair<double, double>> poly;
+        for (int i = 0; i < 10; ++i) {
+            double r = (i % 2 ? 0.4 : 1.0) * std::min(W, H) / 2;
+            double a = -M_PI / 2 + i * M_PI / 5;
+            poly.emplace_back(W / 2 + r * std::cos(a), H / 2 + r * std::sin(a));
+        }
+        fill(wk, c0, [&](double x, double y) { return inPolygon(poly, x, y); });
+        labelW = W * 0.5;
+        labelInk = Rgba{60, 40, 0, 255};
+    } else if (e.look == "figure") {
+        figure(wk, c0);
+        labelCy = H * 0.5;
+        labelInk = Rgba{255, 255, 255, 255};
+        labelH = std::min(H * 0.08, 48.0);
+    } else if (e.look == "regions") {
+        // Transparent margin of an eighth of the smaller side, then equal bands.
+        double m = std::max(2.0, std::min(W, H) / 8);
+        size_t n = e.colours.size();
+        for (size_t i = 0; i < n; ++i) {
+            double x0 = m + (W - 2 * m) * i / n, x1 = m + (W - 2 * m) * (i + 1) / n;
+            box(wk, e.colours[i], x0, m, x1, H - m);
+        }
+        labelInk = Rgba{255, 255, 255, 255};
+    } else if (e.look == "sheet") {
+        int rows = e.numbers[0], cols = e.numbers[1];
+        double fw = W / cols, fh = H / rows;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                int idx = r * cols + c;
+                Rgba fc{static_cast<uint8_t>(40 + (idx * 53) % 200), static_cast<uint8_t>(60 + (idx * 97) % 180),
+                        static_cast<uint8_t>(80 + (idx * 31) % 160), 255};
+                roundRect(wk, fc, c * fw + 1, r * fh + 1, (c + 1) * fw - 1, (r + 1) * fh - 1, std::min(fw, fh) * 0.3);
+                text(wk, std::to_string(idx + 1), c * fw + fw / 2, r * fh + fh / 2, fw - 2, fh * 0.6, ink(fc));
+            }
+        labelled = false;
+    } else if (e.look == "mask") {
+        for (int y = 0; y < e.height; ++y)
+            for (int x = 0; x < e.width; ++x) {
+                double dx = (x + 0.5 - W / 2) / (W / 2), dy = (y + 0.5 - H / 2) / (H / 2);
+                double d = std::sqrt(dx * dx + dy * dy);
+                if (d < 1) wk.over(x, y, Rgba{255, 255, 255, static_cast<uint8_t>(std::lround(255 * (1 - d * d)))});
+            }
+        labelInk = Rgba{80, 80, 80, 255};
+    } else if (e.look == "clear") {
+        labelled = false;
+    }
+    if (labelled) text(wk, e.label, W / 2, labelCy, labelW, labelH, labelInk);
+
+    Canvas out;
+    out.width = e.width;
+    out.height = e.height;
+    out.rgba.resize(wk.px.size());
+    for (size_t i = 0; i < wk.px.size(); i += 4) {
+        float a = wk.px[i + 3];
+        for (int k = 0; k < 3; ++k) {
+            float v = a > 0 ? wk.px[i + k] / a : 0.0f;
+            out.rgba[i + k] = static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+        }
+        out.rgba[i + 3] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+    }
+    return out;
+}
+
+std::vector<unsigned char> soundBytes(const std::string& path) {
+    auto ends = [&](const char* ext) {
+        size_t n = std::strlen(ext);
+        if (path.size() < n) return false;
+        std::string tail = path.substr(path.size() - n);
+        std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
+        return tail == ext;
+    };
+    std::vector<unsigned char> out;
+    if (ends(".mp3")) {
+        // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, joint stereo off, no CRC:
+        // 417-byte frames whose side information is all zero (silence).
+        for (int f = 0; f < 8; ++f) {
+            const unsigned char header[4] = {0xFF, 0xFB, 0x90, 0x04};
+            out.insert(out.end(), header, header + 4);
+            out.insert(out.end(), 417 - 4, 0);
+        }
+    } else if (ends(".wav")) {
+        const uint32_t rate = 22050, samples = 2205;  // 0.1 s, 16-bit mono
+        auto u32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        };
+        auto u16 = [&](uint16_t v) {
+            out.push_back(static_cast<unsigned char>(v));
+            out.push_back(static_cast<unsigned char>(v >> 8));
+        };
+        out.insert(out.end(), {'R', 'I', 'F', 'F'});
+        u32(36 + samples * 2);
+        out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        out.insert(out.end(), {'d', 'a', 't', 'a'});
+        u32(samples * 2);
+        out.insert(out.end(), samples * 2, 0);
+    }
+    return out;
+}
+
+}  // namespace assetgen
