@@ -130,6 +130,60 @@ inline void mulHalves(__m128i v, __m128i m, __m128i& lo, __m128i& hi) {
 }
 #endif
 
+#if defined(__SSE2__)
+// Premultiplied over, four pixels at a time; returns how many were done.
+inline int overFullSSE(uint32_t* dst, const uint32_t* src, int n) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000u));
+    const __m128i ff16 = _mm_set1_epi16(0xff);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i sa = _mm_cmpeq_epi8(_mm_and_si128(s, alphaBytes), alphaBytes);
+        if ((_mm_movemask_epi8(sa) & 0x8888) == 0x8888) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all transparent
+        const __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaBroadcast(slo), ff16));
+        const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaBroadcast(shi), ff16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+    }
+    return i;
+}
+
+// Over with the source scaled by k first (a global opacity).
+inline int overScaledSSE(uint32_t* dst, const uint32_t* src, int n, uint32_t k) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k16 = _mm_set1_epi16(short(k));
+    const __m128i ff16 = _mm_set1_epi16(0xff);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all transparent
+        __m128i slo, shi;
+        mulHalves(s, k16, slo, shi);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaBroadcast(slo), ff16));
+        const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaBroadcast(shi), ff16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi)));
+    }
+    return i;
+}
+#endif
+
+inline void overTail(uint32_t* dst, const uint32_t* src, int i, int n, uint32_t k) {
+    for (; i < n; ++i) {
+        const uint32_t s = k == 255 ? src[i] : mulPixel(src[i], k);
+        const uint32_t a = s >> 24;
+        if (a == 255) dst[i] = s;
+        else if (s != 0) dst[i] = addPixel(s, mulPixel(dst[i], 255 - a));
+    }
+}
+
 // dst[i] = blend(src[i] * k, dst[i]) with a uniform factor k (255 = none).
 void combineSpan(uint32_t* dst, const uint32_t* src, int n, Mode mode, const BlendFunc& bf, uint32_t k) {
     int i = 0;
@@ -150,42 +204,9 @@ void combineSpan(uint32_t* dst, const uint32_t* src, int n, Mode mode, const Ble
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
         }
     } else if (mode == Mode::Over && k == 255) {
-        for (; i + 4 <= n; i += 4) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i sa = _mm_cmpeq_epi8(_mm_and_si128(s, alphaBytes), alphaBytes);
-            if ((_mm_movemask_epi8(sa) & 0x8888) == 0x8888) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
-                continue;
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all transparent
-            const __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaBroadcast(slo), ff16));
-            const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaBroadcast(shi), ff16));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
-        }
+        i = overFullSSE(dst, src, n);
     } else if (mode == Mode::Over) {
-        for (; i + 4 <= n; i += 4) {
-            __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all transparent
-            __m128i slo, shi;
-            if (k == 255) {
-                if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s, alphaBytes), alphaBytes)) & 0x8888) == 0x8888) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
-                    continue;
-                }
-                slo = _mm_unpacklo_epi8(s, zero);
-                shi = _mm_unpackhi_epi8(s, zero);
-            } else {
-                mulHalves(s, k16, slo, shi);
-            }
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-            dlo = mul255x8(dlo, _mm_xor_si128(alphaBroadcast(slo), ff16));
-            dhi = mul255x8(dhi, _mm_xor_si128(alphaBroadcast(shi), ff16));
-            __m128i out = _mm_adds_epu8(_mm_packus_epi16(slo, shi), _mm_packus_epi16(dlo, dhi));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-        }
+        i = overScaledSSE(dst, src, n, k);
     } else if (mode == Mode::AlphaOver) {
         for (; i + 4 <= n; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -243,6 +264,23 @@ void combineSpan(uint32_t* dst, const uint32_t* src, int n, Mode mode, const Ble
         }
     }
     for (; i < n; ++i) dst[i] = blendOne(mulPixel(src[i], k), dst[i], mode, bf);
+}
+
+// Many rows of one run length (blits): the premultiplied over kernels run
+// without a call per row.
+void combineRows(uint32_t* dst, ptrdiff_t dstStep, const uint32_t* src, ptrdiff_t srcStep, int n, int rows,
+                 Mode mode, const BlendFunc& bf, uint32_t k) {
+    if (mode == Mode::Over) {
+        for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+            int i = 0;
+#if defined(__SSE2__)
+            i = k == 255 ? overFullSSE(dst, src, n) : overScaledSSE(dst, src, n, k);
+#endif
+            overTail(dst, src, i, n, k);
+        }
+        return;
+    }
+    for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) combineSpan(dst, src, n, mode, bf, k);
 }
 
 // dst[i] = blend(c, dst[i]) for one constant source pixel.
@@ -564,7 +602,7 @@ void Renderer::drawQuad(const TexturedQuad& q) {
             const uint32_t* src = sampler.pixels + ptrdiff_t(std::min(tyFirst, tyLast)) * tw + tx0;
             uint32_t* dst = t->pixels + ptrdiff_t(pt.d > 0 ? ay0 : ay1) * dw + ax0;
             const ptrdiff_t dstep = pt.d > 0 ? dw : -dw;
-            for (int i = 0; i < rows; ++i, src += tw, dst += dstep) combineSpan(dst, src, n, mode, q.blend, vc.a);
+            combineRows(dst, dstep, src, tw, n, rows, mode, q.blend, vc.a);
             return;
         }
     }
