@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
 
 using namespace engine;
@@ -336,6 +338,28 @@ TEST_F(ScrollViewTest, JumpsMoveAtOnce) {
     EXPECT_EQ(view->getInnerContainerPosition().x, -400);
     view->jumpToLeft();
     EXPECT_EQ(view->getInnerContainerPosition().x, 0);
+}
+
+TEST_F(WidgetTouchTest, AListSlidesInFromTheRight) {
+    putPng("ui/item.png", 100, 80);
+    ListView* list = ListView::create();
+    list->setDirection(ScrollView::Direction::HORIZONTAL);
+    list->setContentSize(Size(300, 100));
+    list->setItemsMargin(30);
+    for (int i = 0; i < 3; ++i) list->pushBackCustomItem(ImageView::create("ui/item.png"));
+    scene->addChild(list);
+    EXPECT_EQ(list->getInnerContainerSize(), Size(360, 100));  // 3 x 100 + 2 x 30
+    EXPECT_EQ(list->getItem(2)->getPosition(), Vec2(310, 50));
+    list->setInnerContainerSize(Size(960, 100));
+    list->jumpToRight();
+    EXPECT_EQ(list->getInnerContainerPosition().x, -660);
+    list->scrollToLeft(1.5f, true);
+    h->advance(0.75);
+    double halfway = list->getInnerContainerPosition().x;
+    EXPECT_GT(halfway, -660 * 0.5);  // easing out: more than half the way
+    EXPECT_LT(halfway, 0);
+    h->advance(0.75);
+    EXPECT_EQ(list->getInnerContainerPosition().x, 0);
 }
 
 }  // namespace
