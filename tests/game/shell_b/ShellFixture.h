@@ -77,6 +77,32 @@ protected:
         return root + path;
     }
 
+    // The splash's pictures and its four sheets, 32-pixel frames: 3 x 6
+    // sheets are 192 x 96, 2 x 8 sheets 256 x 64. `skip` names one file to
+    // leave out.
+    void putSplashAssets(const std::string& skip = "") {
+        struct Pic {
+            const char* path;
+            int w, h;
+        };
+        const Pic pics[] = {{"default/loading.jpg", 640, 960},      {"default/otter.png", 200, 300},
+                            {"default/transparent.png", 32, 32},    {"default/eye_animation.png", 192, 96},
+                            {"default/left.png", 256, 64},          {"default/right1.png", 256, 64},
+                            {"default/right2.png", 192, 96}};
+        for (const Pic& p : pics)
+            if (skip != p.path) putPicture(p.path, p.w, p.h);
+    }
+
+    // The dialog's layout: a full-window panel that takes touches, the text
+    // and the two buttons.
+    void putPopupLayout() {
+        put("studio/ui/popup.json", R"({"root": {"kind": "Layout", "name": "popup", "size": [640, 960],
+            "touchEnabled": true, "children": [
+              {"kind": "Text", "name": "text", "text": "placeholder", "position": [320, 600]},
+              {"kind": "Button", "name": "pubic_btn_yes", "size": [120, 80], "position": [200, 400]},
+              {"kind": "Button", "name": "pubic_btn_no", "size": [120, 80], "position": [440, 400]}]}})");
+    }
+
     static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }
 
     std::unique_ptr<salon_test::Harness> h;

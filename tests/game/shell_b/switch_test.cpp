@@ -212,6 +212,7 @@ TEST_F(Switch, FadeOutHalfwayAndNoTouchReachesEitherScene) {
     Scene* from = Scene::create();
     h->runScene(from);
     Scene* target = Scene::create();
+    target->retain();  // built ahead, handed over by the factory later
     shell_b::Probe inTarget, inLoading;
     inTarget.attach(target);
     switchTo([&] { return target; }, kShowAdsNone);
@@ -247,6 +248,7 @@ TEST_F(Switch, FadeOutHalfwayAndNoTouchReachesEitherScene) {
     EXPECT_EQ(inTarget.touches, 1);
     EXPECT_EQ(inTarget.keys, 1);
     EXPECT_EQ(inLoading.touches, 0);
+    target->release();
 }
 
 TEST_F(Switch, MoveOutRightSlidesToTheRightEdge) {
@@ -328,7 +330,8 @@ TEST_F(Switch, ADestroyedLayerLeavesNoListenerBehind) {
     first->retain();
     AdsManager::getInstance()->delegate = first;  // listening, never on the stage
     LoadingLayer::create();                        // takes the process-wide slot
-    first->release();                              // gone
+    first->release();
+    h->step();  // the pool lets go: gone
     EXPECT_EQ(AdsManager::getInstance()->delegate, nullptr);
     shell_b::report(AdReport::Failed);
     h->step();  // nothing to call
