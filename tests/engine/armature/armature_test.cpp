@@ -230,7 +230,17 @@ TEST_F(ArmatureTest, MovementAndFrameEventsComeAtTheirTimes) {
     // A looping movement of 6 frames (0.25 s) reports each wrap.
     events.clear();
     a->getAnimation()->play("loop");
-    for (step = 1; step <= 46; ++step) h->step();
+    Node* body = a->getBone("body")->getDisplayRenderNode();
+    for (step = 1; step <= 46; ++step) {
+        h->step();
+        if (step == 1) {
+            // Alpha tweens from 128 at frame 0 towards 255 at frame 3: drawn
+            // opacity follows, the display's own opacity stays the game's.
+            EXPECT_GE(body->getDisplayedOpacity(), 128);
+            EXPECT_LT(body->getDisplayedOpacity(), 160);
+            EXPECT_EQ(body->getOpacity(), 255);
+        }
+    }
     EXPECT_EQ(events, (std::vector<Event>{{1, "start loop"}, {15, "loop loop"}, {30, "loop loop"}, {45, "loop loop"}}));
     EXPECT_TRUE(a->getAnimation()->isPlaying());
 }
