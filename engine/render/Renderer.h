@@ -7,6 +7,11 @@
 // (texture pixel (0,0) is point (0,0)), the design-to-frame scale for the
 // director's frame buffer. With no target pushed, draws do nothing.
 //
+// Speed: span by span, integer arithmetic, SSE2 kernels for the common blend
+// pairs (the x86-64 baseline, no -march needed) with scalar code giving the
+// same bytes elsewhere; upright 1:1 quads (brush stamps, full-screen
+// pictures) blit texel rows straight from the texture.
+//
 // Drawing is immediate: every call has changed the target's pixels when it
 // returns, so render() (the "flush at once" engines have) does nothing and
 // order is kept trivially.
