@@ -99,15 +99,15 @@ Rgba ink(Rgba fillColour) {
 void figure(Work& wk, Rgba skin) {
     double W = wk.w, H = wk.h;
     Rgba hair{110, 60, 30, 255}, dress{220, 80, 140, 255}, eye{40, 40, 90, 255}, lips{210, 40, 60, 255};
-    double headR = std::min(W * 0.22, H * 0.12);
+    double headR = std::min(W * 0.15, H * 0.08);
     double hx = W / 2, hy = H * 0.18;
     ellipse(wk, hair, hx, hy - headR * 0.1, headR * 1.25, headR * 1.3);                     // hair behind
     box(wk, hair, hx - headR * 1.25, hy, hx + headR * 1.25, hy + headR * 1.6);             // long hair
-    std::vector<std::pair<double, double>> body = {{hx - W * 0.12, hy + headR * 1.1}, {hx + W * 0.12, hy + headR * 1.1},
-                                                   {hx + W * 0.34, H * 0.72}, {hx - W * 0.34, H * 0.72}};
+    std::vector<std::pair<double, double>> body = {{hx - W * 0.09, hy + headR * 1.1}, {hx + W * 0.09, hy + headR * 1.1},
+                                                   {hx + W * 0.24, H * 0.72}, {hx - W * 0.24, H * 0.72}};
     fill(wk, dress, [&](double x, double y) { return inPolygon(body, x, y); });             // dress
-    box(wk, skin, hx - W * 0.1, H * 0.72, hx - W * 0.04, H * 0.97);                         // legs
-    box(wk, skin, hx + W * 0.04, H * 0.72, hx + W * 0.1, H * 0.97);
+    box(wk, skin, hx - W * 0.08, H * 0.72, hx - W * 0.03, H * 0.97);                         // legs
+    box(wk, skin, hx + W * 0.03, H * 0.72, hx + W * 0.08, H * 0.97);
     ellipse(wk, skin, hx, hy, headR, headR * 1.1);                                          // head
     ellipse(wk, eye, hx - headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);       // eyes
     ellipse(wk, eye, hx + headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);
@@ -135,8 +135,9 @@ Canvas paint(const Entry& e) {
                    static_cast<uint8_t>(c0.b + (c1.b - c0.b) * t), static_cast<uint8_t>(c0.a + (c1.a - c0.a) * t)};
             for (int x = 0; x < e.width; ++x) wk.over(x, y, c);
         }
-        labelH = std::min(H * 0.1, 40.0);
-        labelCy = H * 0.06 + labelH / 2;
+        // Backgrounds are larger than the design box: keep the name inside it.
+        labelH = std::min(H * 0.06, 32.0);
+        labelCy = H * 0.13 + labelH / 2;
     } else if (e.look == "frame") {
         double b = std::max(1.0, std::min(4.0, std::min(W, H) / 8));
         fill(wk, c0, [&](double x, double y) { return x < b || y < b || x >= W - b || y >= H - b; });
@@ -161,9 +162,10 @@ Canvas paint(const Entry& e) {
         labelInk = Rgba{60, 40, 0, 255};
     } else if (e.look == "figure") {
         figure(wk, c0);
-        labelCy = H * 0.5;
+        labelCy = H * 0.3;
         labelInk = Rgba{255, 255, 255, 255};
-        labelH = std::min(H * 0.08, 48.0);
+        labelH = std::min(H * 0.06, 40.0);
+        labelW = W * 0.45;
     } else if (e.look == "regions") {
         // Transparent margin of an eighth of the smaller side, then equal bands.
         double m = std::max(2.0, std::min(W, H) / 8);

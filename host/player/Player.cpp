@@ -1,0 +1,721 @@
+#include "host/player/Player.h"
+
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/Label.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "host/jvm/JavaVM.h"
+#include "host/player/Script.h"
+
+#ifndef SALON_ASSET_DIR
+#define SALON_ASSET_DIR "assets"
+#endif
+
+namespace fs = std::filesystem;
+using engine::Director;
+using engine::Node;
+
+namespace player {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kKeyBack = 6;
+
+// The exported C function the engine's Android glue calls once the game
+// library is loaded, before the run loop starts (JNIEnv*, jobject).
+constexpr const char* kStartupHookNames[] = {"engine_android_app_init"};
+using StartupHook = void (*)(JNIEnv*, jobject);
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: salon [--frame WxH] [--script FILE] [--shots DIR] [--storage DIR] [--assets DIR]\n"
+                 "             [--no-java] [--dump FILE]\n"
+                 "Without --script the tour (tour.play in the asset folder) is played.\n\n%s",
+                 scriptHelp());
+}
+
+// ---------------------------------------------------------------- the tree
+
+std::string className(const Node* node) {
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    char* text = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && text ? text : mangled;
+    std::free(text);
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// Text a person reads on the node: labels, text widgets, button titles.
+bool nodeText(const Node* node, std::string& out) {
+    if (auto* l = dynamic_cast<const engine::Label*>(node)) {
+        out = l->getString();
+        return true;
+    }
+    if (auto* t = dynamic_cast<const engine::ui::Text*>(node)) {
+        out = t->getString();
+        return true;
+    }
+    if (auto* b = dynamic_cast<const engine::ui::Button*>(node)) {
+        out = b->getTitleText();
+        return !out.empty();
+    }
+    return false;
+}
+
+engine::Vec2 worldPosition(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+engine::Vec2 worldCentre(const Node* node) {
+    const engine::Size& s = node->getContentSize();
+    if (s.width <= 0 || s.height <= 0) return worldPosition(node);
+    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
+// Depth-first, pre-order, children in the order they were added. `visible`
+// tells whether the node and all its ancestors are visible.
+void walk(Node* node, bool parentVisible, const std::function<bool(Node*, bool)>& visit) {
+    bool visible = parentVisible && node->isVisible();
+    if (!visit(node, visible)) return;
+    for (Node* child : node->getChildren()) walk(child, visible, visit);
+}
+
+Node* findVisible(Node* root, const std::string& name) {
+    Node* found = nullptr;
+    if (!root) return nullptr;
+    walk(root, true, [&](Node* n, bool visible) {
+        if (found) return false;
+        if (visible && n->getName() == name) found = n;
+        return !found;
+    });
+    return found;
+}
+
+nlohmann::json dumpNode(Node* node, bool parentVisible) {
+    bool visible = parentVisible && node->isVisible();
+    engine::Vec2 p = worldPosition(node);
+    nlohmann::json j;
+    j["class"] = className(node);
+    j["name"] = node->getName();
+    j["tag"] = node->getTag();
+    j["position"] = {std::round(p.x * 100) / 100, std::round(p.y * 100) / 100};
+    j["size"] = {node->getContentSize().width, node->getContentSize().height};
+    j["visible"] = visible;
+    j["opacity"] = node->getDisplayedOpacity();
+    std::string text;
+    if (nodeText(node, text)) j["text"] = text;
+    nlohmann::json kids = nlohmann::json::array();
+    for (Node* child : node->getChildren()) kids.push_back(dumpNode(child, visible));
+    if (!kids.empty()) j["children"] = std::move(kids);
+    return j;
+}
+
+std::string describeScene(Node* scene) {
+    if (!scene) return "no running scene";
+    std::string out = className(scene);
+    std::string layers;
+    for (Node* child : scene->getChildren()) {
+        if (!layers.empty()) layers += ", ";
+        layers += className(child);
+        if (!child->getName().empty()) layers += " '" + child->getName() + "'";
+    }
+    return out + (layers.empty() ? "" : " [" + layers + "]");
+}
+
+// ---------------------------------------------------------------- the Java side
+
+bool callStatic(const char* cls, const char* method, const char* signature, const std::function<void(JNIEnv*, jclass, jmethodID)>& call) {
+    JNIEnv* env = host::jvmEnv();
+    if (!env) return false;
+    jclass c = env->FindClass(cls);
+    if (!c) {
+        env->ExceptionClear();
+        return false;
+    }
+    jmethodID m = env->GetStaticMethodID(c, method, signature);
+    if (!m) {
+        env->ExceptionClear();
+        env->DeleteLocalRef(c);
+        return false;
+    }
+    call(env, c, m);
+    bool threw = env->ExceptionCheck();
+    if (threw) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    env->DeleteLocalRef(c);
+    return !threw;
+}
+
+std::vector<std::string> drainJavaRecord() {
+    std::vector<std::string> out;
+    callStatic("com/common/android/desktop/Desktop", "drainRecord", "()[Ljava/lang/String;",
+               [&](JNIEnv* env, jclass c, jmethodID m) {
+                   auto arr = static_cast<jobjectArray>(env->CallStaticObjectMethod(c, m));
+                   if (!arr) return;
+                   jsize n = env->GetArrayLength(arr);
+                   for (jsize i = 0; i < n; ++i) {
+                       auto s = static_cast<jstring>(env->GetObjectArrayElement(arr, i));
+                       if (!s) continue;
+                       const char* chars = env->GetStringUTFChars(s, nullptr);
+                       out.emplace_back(chars ? chars : "");
+                       if (chars) env->ReleaseStringUTFChars(s, chars);
+                       env->DeleteLocalRef(s);
+                   }
+                   env->DeleteLocalRef(arr);
+               });
+    return out;
+}
+
+// ---------------------------------------------------------------- the run
+
+class Run {
+public:
+    explicit Run(const Options& o) : m_options(o) {}
+    int play();
+
+private:
+    bool boot(std::string& why);
+    int execute(const Command& c);
+    int fail(const Command& c, const std::string& found);
+    void frame() { Director::getInstance()->mainLoop(static_cast<float>(kFrame)); }
+    void frames(long n) {
+        for (long i = 0; i < n && !m_ended; ++i) frame();
+    }
+    void touch(engine::EventDispatcher::TouchPhase phase, double x, double y) {
+        Director::getInstance()->getEventDispatcher()->queueTouch(phase, 0, x, y);
+        frame();
+    }
+    void drag(const engine::Vec2& from, const engine::Vec2& to, double seconds);
+    Node* scene() const { return Director::getInstance()->getRunningScene(); }
+    bool writeDump(const std::string& path);
+    std::string javaCommand(const Command& c, bool& ok);
+    void say(const Command& c, const std::string& what) {
+        std::printf("%4d  %-40s %s\n", c.line, c.text.c_str(), what.c_str());
+        std::fflush(stdout);
+    }
+
+    Options m_options;
+    Script m_script;
+    std::string m_shots;
+    std::string m_storage;
+    bool m_ownStorage = false;
+    bool m_java = false;
+    bool m_ended = false;
+    std::unique_ptr<engine::LogCapture> m_log;
+    size_t m_logSeen = 0;
+    size_t m_soundSeen = 0;
+    std::vector<std::string> m_javaSeen;  // since the last expect-java
+    int m_shotCount = 0;
+};
+
+bool Run::boot(std::string& why) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string root = fs::absolute(m_options.assets.empty() ? SALON_ASSET_DIR : m_options.assets).string();
+    if (root.back() != '/') root += '/';
+    files->setDefaultResourceRootPath(root);
+
+    if (m_options.storage.empty()) {
+        char pattern[] = "/tmp/salon-storage-XXXXXX";
+        char* made = mkdtemp(pattern);
+        if (!made) {
+            why = "cannot make a storage folder under /tmp";
+            return false;
+        }
+        m_storage = made;
+        m_ownStorage = true;
+    } else {
+        m_storage = fs::absolute(m_options.storage).string();
+        std::error_code ec;
+        fs::create_directories(m_storage, ec);
+        if (!fs::is_directory(m_storage)) {
+            why = "cannot use the storage folder " + m_storage;
+            return false;
+        }
+    }
+    // The app's own folder (the writable path) and the external storage the
+    // Java side reports live side by side in the storage folder.
+    std::string writable = m_storage + "/data/";
+    std::string external = m_storage + "/sdcard";
+    fs::create_directories(writable);
+    fs::create_directories(external);
+    files->setWritablePath(writable);
+
+    engine::Clock* clock = engine::Clock::getInstance();
+    clock->setMode(engine::Clock::Mode::Virtual);
+    clock->reset();
+    Director* d = Director::getInstance();
+    d->reset();
+    engine::GLView* view = engine::GLView::createWithFrameSize(
+        "salon", engine::Size(m_options.frameWidth, m_options.frameHeight));
+    if (!view) {
+        why = "cannot make a view of " + std::to_string(m_options.frameWidth) + "x" +
+              std::to_string(m_options.frameHeight);
+        return false;
+    }
+    d->setOpenGLView(view);
+    d->setExitHook([this] { m_ended = true; });
+
+    if (!m_options.noJava) {
+        host::JvmSettings settings = host::defaultJvmSettings();
+        settings.properties.emplace_back("salon.storage", external);
+        settings.properties.emplace_back("salon.assets", root);
+        if (!host::startJavaVM(settings)) {
+            why = "the Java VM did not start (try --no-java)";
+            return false;
+        }
+        if (!host::startJavaSide()) {
+            why = "the Java side did not start (see the log above; try --no-java)";
+            return false;
+        }
+        m_java = true;
+        drainJavaRecord();
+    }
+
+    StartupHook hook = nullptr;
+    for (const char* name : kStartupHookNames)
+        if (!hook) hook = reinterpret_cast<StartupHook>(dlsym(RTLD_DEFAULT, name));
+    if (hook) {
+        hook(m_java ? host::jvmEnv() : nullptr, nullptr);
+    } else {
+        std::fprintf(stderr, "salon: the game library has no start-up hook (%s)\n", kStartupHookNames[0]);
+    }
+    engine::Application* app = engine::Application::getInstance();
+    if (!app) {
+        why = "no application delegate: the game library does not create one yet";
+        return false;
+    }
+    if (!app->applicationDidFinishLaunching()) {
+        why = "the application delegate refused to launch";
+        return false;
+    }
+    return true;
+}
+
+void Run::drag(const engine::Vec2& from, const engine::Vec2& to, double seconds) {
+    using P = engine::EventDispatcher::TouchPhase;
+    touch(P::Began, from.x, from.y);
+    long n = std::max(1L, std::lround(seconds / kFrame));
+    for (long i = 1; i <= n && !m_ended; ++i) {
+        double t = static_cast<double>(i) / n;
+        touch(P::Moved, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    }
+    if (!m_ended) touch(P::Ended, to.x, to.y);
+}
+
+int Run::fail(const Command& c, const std::string& found) {
+    std::printf("%4d  %-40s FAILED\n", c.line, c.text.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "salon: %s:%d: %s: failed; found %s\n", m_script.fileName.c_str(), c.line, c.text.c_str(),
+                 found.c_str());
+    return 1;
+}
+
+bool Run::writeDump(const std::string& path) {
+    nlohmann::json j;
+    Node* s = scene();
+    j["frame"] = Director::getInstance()->getTotalFrames();
+    j["scene"] = s ? dumpNode(s, true) : nlohmann::json();
+    fs::path p(path);
+    std::error_code ec;
+    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::trunc);
+    out << j.dump(1) << "\n";
+    return static_cast<bool>(out);
+}
+
+std::string Run::javaCommand(const Command& c, bool& ok) {
+    ok = false;
+    const std::string& what = c.args[0];
+    std::string event = c.args.size() > 1 ? c.args[1] : "";
+    struct Ad {
+        const char* word;
+        const char* cls;
+    };
+    static const Ad kAds[] = {
+        {"interstitial", "com/common/android/ads/jni/InterstitialAdsJni"},
+        {"crosspromo", "com/common/android/ads/jni/CrosspromoAdsJni"},
+        {"banner", "com/common/android/ads/jni/BannerAdsJni"},
+        {"rect", "com/common/android/ads/jni/RectAdsJni"},
+        {"nativebanner", "com/common/android/ads/jni/NativeBannerAdsJni"},
+        {"rewarded", "com/common/android/ads/jni/RewardedAdsJni"},
+    };
+    for (const Ad& ad : kAds) {
+        if (what != ad.word) continue;
+        if (what == std::string("rewarded") && event == "reward") {
+            if (c.args.size() != 4) return "usage: java rewarded reward ITEM AMOUNT";
+            int amount = std::atoi(c.args[3].c_str());
+            ok = callStatic(ad.cls, "driveRewarded", "(Ljava/lang/String;IZ)V", [&](JNIEnv* env, jclass k, jmethodID m) {
+                jstring item = env->NewStringUTF(c.args[2].c_str());
+                env->CallStaticVoidMethod(k, m, item, static_cast<jint>(amount), JNI_TRUE);
+                env->DeleteLocalRef(item);
+            });
+            return ok ? "rewarded" : "the Java call failed";
+        }
+        if (c.args.size() != 2) return "usage: java " + what + " loaded|failed|clicked|expanded|collapsed";
+        if (event == "failed") {
+            ok = callStatic(ad.cls, "driveFailed", "(Ljava/lang/String;)V", [&](JNIEnv* env, jclass k, jmethodID m) {
+                jstring msg = env->NewStringUTF("no fill (desktop)");
+                env->CallStaticVoidMethod(k, m, msg);
+                env->DeleteLocalRef(msg);
+            });
+            return ok ? "reported" : "the Java call failed";
+        }
+        const char* method = event == "loaded"      ? "driveLoaded"
+                             : event == "clicked"   ? "driveClicked"
+                             : event == "expanded"  ? "driveOpened"
+                             : event == "collapsed" ? "driveClosed"
+                                                    : nullptr;
+        if (!method) return "unknown ad event '" + event + "' (loaded|failed|clicked|expanded|collapsed)";
+        ok = callStatic(ad.cls, method, "()V",
+                        [&](JNIEnv* env, jclass k, jmethodID m) { env->CallStaticVoidMethod(k, m); });
+        return ok ? "reported" : "the Java call failed";
+    }
+    if (what == "moregames") {
+        if (event != "icons") return "usage: java moregames icons";
+        ok = callStatic("com/common/android/moregame/MoreGamesJni", "driveIconsDownloaded", "()V",
+                        [&](JNIEnv* env, jclass k, jmethodID m) { env->CallStaticVoidMethod(k, m); });
+        return ok ? "reported" : "the Java call failed";
+    }
+    if (what == "permission") {
+        // The Java side answers the request that waits; CODE documents which one.
+        if (c.args.size() != 3 || (c.args[2] != "granted" && c.args[2] != "refused"))
+            return "usage: java permission CODE granted|refused";
+        bool granted = c.args[2] == "granted";
+        ok = callStatic("com/common/android/permission/PermissionJNI", "answer", "(Z)V",
+                        [&](JNIEnv* env, jclass k, jmethodID m) {
+                            env->CallStaticVoidMethod(k, m, granted ? JNI_TRUE : JNI_FALSE);
+                        });
+        return ok ? "answered" : "the Java call failed";
+    }
+    return "unknown Java driver '" + what + "'";
+}
+
+int Run::execute(const Command& c) {
+    using P = engine::EventDispatcher::TouchPhase;
+    const std::string& v = c.verb;
+    const std::vector<double>& n = c.numbers;
+    char buf[256];
+    if (v == "wait") {
+        frames(std::lround(n[0] / kFrame));
+        say(c, "");
+    } else if (v == "frames") {
+        frames(static_cast<long>(n[0]));
+        say(c, "");
+    } else if (v == "tap") {
+        touch(P::Began, n[0], n[1]);
+        touch(P::Ended, n[0], n[1]);
+        say(c, "");
+    } else if (v == "down" || v == "move" || v == "up") {
+        touch(v == "down" ? P::Began : v == "move" ? P::Moved : P::Ended, n[0], n[1]);
+        say(c, "");
+    } else if (v == "drag") {
+        drag(engine::Vec2(n[0], n[1]), engine::Vec2(n[2], n[3]), n[4]);
+        say(c, "");
+    } else if (v == "tap-node" || v == "drag-node") {
+        Node* node = findVisible(scene(), c.args[0]);
+        if (!node) return fail(c, "no visible node named '" + c.args[0] + "' in " + describeScene(scene()));
+        engine::Vec2 p = worldCentre(node);
+        if (v == "tap-node") {
+            touch(P::Began, p.x, p.y);
+            touch(P::Ended, p.x, p.y);
+        } else {
+            drag(p, engine::Vec2(n[0], n[1]), n[2]);
+        }
+        std::snprintf(buf, sizeof buf, "at (%.1f, %.1f)", p.x, p.y);
+        say(c, buf);
+    } else if (v == "key") {
+        int code = c.args[0] == "back" ? kKeyBack : std::atoi(c.args[0].c_str());
+        // The back key arrives as a release only, as Android reports it.
+        if (code != kKeyBack) Director::getInstance()->getEventDispatcher()->queueKey(code, true);
+        Director::getInstance()->getEventDispatcher()->queueKey(code, false);
+        frame();
+        say(c, "");
+    } else if (v == "background" || v == "foreground") {
+        engine::Application* app = engine::Application::getInstance();
+        if (app) {
+            if (v == "background")
+                app->applicationDidEnterBackground();
+            else
+                app->applicationWillEnterForeground();
+        }
+        say(c, "");
+    } else if (v == "java") {
+        if (!m_java) {
+            say(c, "skipped (no Java side)");
+            return 0;
+        }
+        bool ok = false;
+        std::string what = javaCommand(c, ok);
+        if (!ok) {
+            std::fprintf(stderr, "salon: %s:%d: %s: %s\n", m_script.fileName.c_str(), c.line, c.text.c_str(),
+                         what.c_str());
+            return 2;
+        }
+        say(c, what);
+    } else if (v == "shot") {
+        Director* d = Director::getInstance();
+        d->requestFrame();
+        frame();
+        engine::Image* image = engine::utils::newFrameBufferImage();
+        std::string path = m_shots + "/" + c.args[0] + ".png";
+        bool ok = image && image->saveToFile(path, true);
+        if (image) image->release();
+        if (!ok) return fail(c, "no frame could be saved to " + path);
+        ++m_shotCount;
+        say(c, "-> " + path);
+    } else if (v == "dump") {
+        if (!writeDump(c.args[0])) return fail(c, "the dump could not be written to " + c.args[0]);
+        say(c, "-> " + c.args[0]);
+    } else if (v == "expect-scene") {
+        const std::string& want = c.args[0];
+        bool found = false;
+        if (Node* s = scene())
+            walk(s, true, [&](Node* node, bool) {
+                if (className(node) == want || node->getName() == want) found = true;
+                return !found;
+            });
+        if (!found) return fail(c, describeScene(scene()));
+        say(c, "ok");
+    } else if (v == "expect-node" || v == "expect-no-node") {
+        Node* node = findVisible(scene(), c.args[0]);
+        bool want = v == "expect-node";
+        if ((node != nullptr) != want) {
+            if (want) return fail(c, "no visible node named '" + c.args[0] + "' in " + describeScene(scene()));
+            engine::Vec2 p = worldCentre(node);
+            std::snprintf(buf, sizeof buf, "a visible %s '%s' at (%.1f, %.1f)", className(node).c_str(),
+                          c.args[0].c_str(), p.x, p.y);
+            return fail(c, buf);
+        }
+        say(c, "ok");
+    } else if (v == "expect-text") {
+        std::string want;
+        for (size_t i = 0; i < c.args.size(); ++i) want += (i ? " " : "") + c.args[i];
+        bool found = false;
+        std::vector<std::string> seen;
+        if (Node* s = scene())
+            walk(s, true, [&](Node* node, bool visible) {
+                std::string t;
+                if (visible && nodeText(node, t)) {
+                    if (t.find(want) != std::string::npos) found = true;
+                    if (!t.empty()) seen.push_back("\"" + t + "\"");
+                }
+                return !found;
+            });
+        if (!found) {
+            std::string list;
+            for (auto& t : seen) list += (list.empty() ? "" : ", ") + t;
+            return fail(c, seen.empty() ? "no visible text" : "visible texts " + list);
+        }
+        say(c, "ok");
+    } else if (v == "expect-log") {
+        std::string want;
+        for (size_t i = 0; i < c.args.size(); ++i) want += (i ? " " : "") + c.args[i];
+        std::vector<std::string> texts = m_log->texts();
+        bool found = false;
+        size_t i = std::min(m_logSeen, texts.size());
+        for (; i < texts.size() && !found; ++i) found = texts[i].find(want) != std::string::npos;
+        size_t from = m_logSeen;
+        m_logSeen = found ? i : texts.size();
+        if (!found) {
+            std::string last = texts.size() > from ? texts.back() : "";
+            return fail(c, std::to_string(texts.size() - std::min(from, texts.size())) + " new log line(s)" +
+                               (last.empty() ? "" : ", the last \"" + last + "\""));
+        }
+        say(c, "ok");
+    } else if (v == "expect-sound") {
+        std::string want;
+        for (size_t i = 0; i < c.args.size(); ++i) want += (i ? " " : "") + c.args[i];
+        std::vector<engine::AudioCall> record = engine::SimpleAudioEngine::getInstance()->record();
+        bool found = false;
+        size_t i = std::min(m_soundSeen, record.size());
+        std::vector<std::string> played;
+        for (; i < record.size() && !found; ++i) {
+            const engine::AudioCall& a = record[i];
+            if (a.call != "playEffect" && a.call != "playBackgroundMusic") continue;
+            if (a.path == want) found = true;
+            played.push_back(a.path);
+        }
+        m_soundSeen = found ? i : record.size();
+        if (!found) {
+            std::string list;
+            for (auto& p : played) list += (list.empty() ? "" : ", ") + p;
+            return fail(c, played.empty() ? "no sound played" : "played " + list);
+        }
+        say(c, "ok");
+    } else if (v == "expect-java") {
+        if (!m_java) {
+            say(c, "skipped (no Java side)");
+            return 0;
+        }
+        for (std::string& s : drainJavaRecord()) m_javaSeen.push_back(std::move(s));
+        const std::string& want = c.args[0];
+        size_t hit = m_javaSeen.size();
+        for (size_t i = 0; i < m_javaSeen.size() && hit == m_javaSeen.size(); ++i) {
+            const std::string& call = m_javaSeen[i];
+            std::string name = call.substr(0, call.find('('));
+            size_t dot = name.find('.');
+            if (call.rfind(want, 0) == 0 || name == want || (dot != std::string::npos && name.substr(dot + 1) == want))
+                hit = i;
+        }
+        if (hit == m_javaSeen.size()) {
+            std::string list;
+            for (auto& s : m_javaSeen) list += (list.empty() ? "" : ", ") + s;
+            m_javaSeen.clear();
+            return fail(c, list.empty() ? "no Java call" : "Java calls " + list);
+        }
+        m_javaSeen.erase(m_javaSeen.begin(), m_javaSeen.begin() + static_cast<long>(hit) + 1);
+        say(c, "ok");
+    }
+    return 0;
+}
+
+int Run::play() {
+    bool tour = m_options.script.empty();
+    std::string root = m_options.assets.empty() ? SALON_ASSET_DIR : m_options.assets;
+    if (!fs::is_directory(root)) {
+        std::fprintf(stderr,
+                     "salon: no asset folder at %s (build the salon_assets target, or give --assets DIR)\n",
+                     root.c_str());
+        return 2;
+    }
+    std::string scriptPath = tour ? (fs::path(root) / "tour.play").string() : m_options.script;
+    if (tour && !fs::exists(scriptPath)) {
+        std::fprintf(stderr, "salon: the asset folder %s has no tour.play\n", root.c_str());
+        return 2;
+    }
+    m_script = readScript(scriptPath);
+    if (!m_script.error.empty()) {
+        std::fprintf(stderr, "salon: %s\n", m_script.error.c_str());
+        return 2;
+    }
+    m_shots = !m_options.shots.empty() ? m_options.shots
+              : tour                   ? std::string("out/tour")
+                                       : "out/" + fs::path(scriptPath).stem().string();
+    std::error_code ec;
+    fs::create_directories(m_shots, ec);
+    if (!fs::is_directory(m_shots)) {
+        std::fprintf(stderr, "salon: cannot make the screenshot folder %s\n", m_shots.c_str());
+        return 2;
+    }
+
+    // The log goes to stderr as it comes, and is kept for expect-log.
+    m_log = std::make_unique<engine::LogCapture>(true);
+    std::string why;
+    if (!boot(why)) {
+        std::fprintf(stderr, "salon: %s\n", why.c_str());
+        return 1;
+    }
+    std::printf("salon: %s, frame %dx%d, %s\n", tour ? "the tour" : scriptPath.c_str(), m_options.frameWidth,
+                m_options.frameHeight, m_java ? "with the Java side" : "without the Java side");
+    std::fflush(stdout);
+
+    int result = 0;
+    for (const Command& c : m_script.commands) {
+        if (m_ended) {
+            std::printf("salon: the game ended the director; line %d and after are not played\n", c.line);
+            break;
+        }
+        result = execute(c);
+        if (result != 0) break;
+    }
+    if (!m_options.dump.empty() && !writeDump(m_options.dump)) {
+        std::fprintf(stderr, "salon: the dump could not be written to %s\n", m_options.dump.c_str());
+        if (result == 0) result = 1;
+    }
+    if (result == 0)
+        std::printf("salon: done, %zu command(s), %d screenshot(s) in %s\n", m_script.commands.size(), m_shotCount,
+                    m_shots.c_str());
+    std::fflush(stdout);
+    if (m_ownStorage) fs::remove_all(m_storage, ec);
+    return result;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    char x = 0;
+    int n = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%n", &w, &x, &h, &n) != 3 || x != 'x' || static_cast<size_t>(n) != s.size())
+        return false;
+    return w >= 16 && h >= 16 && w <= 4096 && h <= 4096;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "salon: %s needs a value\n", a.c_str());
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--frame") {
+            if (!value(v)) return usage(), false;
+            if (!parseSize(v, o.frameWidth, o.frameHeight)) {
+                std::fprintf(stderr, "salon: bad frame size '%s' (WxH, 16 to 4096 pixels a side)\n", v.c_str());
+                return usage(), false;
+            }
+        } else if (a == "--script") {
+            if (!value(o.script)) return usage(), false;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return usage(), false;
+        } else if (a == "--storage") {
+            if (!value(o.storage)) return usage(), false;
+        } else if (a == "--assets") {
+            if (!value(o.assets)) return usage(), false;
+        } else if (a == "--dump") {
+            if (!value(o.dump)) return usage(), false;
+        } else if (a == "--no-java") {
+            o.noJava = true;
+        } else if (a == "--help" || a == "-h") {
+            usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "salon: unknown option '%s'\n", a.c_str());
+            return usage(), false;
+        }
+    }
+    return true;
+}
+
+int run(const Options& options) {
+    Run r(options);
+    return r.play();
+}
+
+}  // namespace player

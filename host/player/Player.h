@@ -1,0 +1,46 @@
+// The desktop player: boots the game the way the phone does and plays a
+// script against it on the engine's virtual clock.
+//
+// Boot order (what the phone's Java side and engine glue do):
+//   1. the asset folder becomes the resource root, the storage folder the
+//      writable path; the engine clock runs virtually; a GL view of the
+//      frame size is installed (the game sets its own design resolution);
+//   2. unless --no-java: the embedded JVM starts with the built Java side,
+//      which loads the game library and calls every bridge's nativeInit;
+//   3. the game's start-up hook runs (it creates the application delegate);
+//   4. launch: Application::getInstance()->applicationDidFinishLaunching().
+// Frames are Director::mainLoop(1/60): 60 frames a second of virtual time.
+//
+// Input goes through EventDispatcher::queueTouch/queueKey in world points
+// (the design space of the running scene) and is delivered at the start of
+// the next frame, so every input command runs the frame that delivers it.
+// A `shot` asks for a frame to be drawn and runs it (one frame of time).
+//
+// Results: 0 when every command ran and every expect held; 1 when an
+// expect failed (the line number, the command and what was found are
+// printed) or the game could not be booted; 2 for usage errors (bad
+// options, a missing asset folder, a script that does not parse).
+#pragma once
+
+#include <string>
+
+namespace player {
+
+struct Options {
+    int frameWidth = 640;
+    int frameHeight = 960;
+    std::string script;   // "" = the tour (tour.play in the asset folder)
+    std::string shots;    // "" = out/tour (tour) or out/<script name>
+    std::string storage;  // "" = a fresh temporary folder
+    std::string assets;   // "" = the build's asset folder
+    std::string dump;     // written at exit when given
+    bool noJava = false;
+};
+
+// Parses the command line; on a usage error prints why and the usage to
+// stderr and answers false.
+bool parseOptions(int argc, char** argv, Options& options);
+
+int run(const Options& options);
+
+}  // namespace player
