@@ -109,6 +109,49 @@ protected:
         put(path, json);
     }
 
+    // A widget entry of a layout: kind, name, position and the kind's
+    // picture properties.
+    static std::string widget(const std::string& kind, const std::string& name, int x, int y,
+                              const std::string& pictures, const std::string& extra = "") {
+        return "{\"kind\": \"" + kind + "\", \"name\": \"" + name + "\", \"position\": [" + std::to_string(x) +
+               ", " + std::to_string(y) + "], " + pictures + (extra.empty() ? "" : ", " + extra) + "}";
+    }
+    static std::string button(const std::string& name, int x, int y, const std::string& extra = "") {
+        return widget("Button", name, x, y, "\"normal\": \"ui/button.png\"", extra);
+    }
+    static std::string checkBox(const std::string& name, int x, int y, const std::string& extra = "") {
+        return widget("CheckBox", name, x, y, "\"background\": \"ui/box.png\", \"cross\": \"ui/cross.png\"", extra);
+    }
+    static std::string image(const std::string& name, int x, int y, const std::string& extra = "") {
+        return widget("ImageView", name, x, y, "\"image\": \"ui/image.png\"", extra);
+    }
+    static std::string margin(int l, int t) {
+        return "\"layout\": {\"type\": \"linear\", \"margin\": [" + std::to_string(l) + ", " + std::to_string(t) +
+               ", 0, 0]}";
+    }
+    // A layout file whose root panel (not touchable) holds `children`.
+    void putLayout(const std::string& path, const std::vector<std::string>& children, bool touchRoot = false) {
+        std::string json = "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": [640, 960]";
+        if (touchRoot) json += ", \"touchEnabled\": true";
+        json += ", \"children\": [";
+        for (size_t i = 0; i < children.size(); ++i) json += (i ? ", " : "") + children[i];
+        json += "]}}";
+        put(path, json);
+    }
+    void putWidgetPictures() {
+        putPicture("ui/button.png", 72, 72, 200);
+        putPicture("ui/box.png", 72, 72, 180);
+        putPicture("ui/cross.png", 40, 40, 60);
+        putPicture("ui/image.png", 60, 60, 90);
+    }
+    // The yes/no dialog's layout: a panel that takes every touch.
+    void putPopup() {
+        putLayout("studio/ui/popup.json",
+                  {widget("Text", "text", 320, 540, "\"text\": \"\""), button("pubic_btn_yes", 210, 380),
+                   button("pubic_btn_no", 430, 380)},
+                  true);
+    }
+
     static engine::SimpleAudioEngine* audio() { return engine::SimpleAudioEngine::getInstance(); }
     int effects(const std::string& path) const { return audio()->count("playEffect", path); }
 
