@@ -291,6 +291,15 @@ bool Run::boot(std::string& why) {
         host::JvmSettings settings = host::defaultJvmSettings();
         settings.properties.emplace_back("salon.storage", external);
         settings.properties.emplace_back("salon.assets", root);
+        // The more-games service hands out pictures it downloaded; here they
+        // are placeholders of the asset set.
+        settings.properties.emplace_back("salon.moregames.button", root + "moregames/button.png");
+        settings.properties.emplace_back("salon.moregames.small", root + "moregames/small.png");
+        settings.properties.emplace_back("salon.moregames.default", root + "moregames/default_icon.png");
+        settings.properties.emplace_back("salon.moregames.first", root + "moregames/first_icon.png");
+        settings.properties.emplace_back("salon.moregames.icons", root + "moregames/icons/1.png|" + root +
+                                                                      "moregames/icons/2.png|" + root +
+                                                                      "moregames/icons/3.png");
         if (!host::startJavaVM(settings)) {
             why = "the Java VM did not start (try --no-java)";
             return false;
