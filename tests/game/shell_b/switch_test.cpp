@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "SwitchFixture.h"
+#include "engine/base/Clock.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 using shell_b::AdReport;
@@ -344,6 +346,65 @@ TEST_F(Switch, LoadingLayerShowsItsPictureOnTheDesignBox) {
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getChildrenCount(), 1);  // no star: its armature file is missing
     EXPECT_TRUE(h->log().contains("vorn_star2"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Switch, AClockSetBackDoesNotHoldTheLoadingScene) {
+    h->runScene(Scene::create());
+    bool built = false;
+    switchTo(
+        [&] {
+            built = true;
+            return Scene::create();
+        },
+        kShowAdsNone);
+    h->advance(0.5);
+    // The phone's clock is set back an hour; the count starts again.
+    struct timeval tv = {0, 0};
+    engine::gettimeofday(&tv, nullptr);
+    Clock::getInstance()->reset(tv.tv_sec - 3600, 0);
+    int frames = 0;
+    while (!built && frames < 60 * 5) {
+        h->step();
+        ++frames;
+    }
+    EXPECT_TRUE(built);
+    EXPECT_LE(frames, 60 * 2 + 6);
+}
+
+TEST_F(Switch, QueuedPicturesDecideWhenLoadingIsComplete) {
+    putPicture("a.png", 8, 8);
+    putPicture("b.png", 8, 8);
+    h->runScene(Scene::create());
+    LoadingScene* loading = LoadingScene::create();
+    SceneController::getInstance()->replaceScene(loading);
+    loading->loadRes("a.png");
+    loading->loadRes("b.png");
+    h->advance(1.2);  // the one-second report no longer comes by itself
+    h->director()->getTextureCache()->waitForAsyncLoads();
+    h->step();
+    EXPECT_TRUE(SceneController::getInstance()->isLoadingDone());
+    EXPECT_NE(h->director()->getTextureCache()->getTextureForKey("a.png"), nullptr);
+    EXPECT_NE(h->director()->getTextureCache()->getTextureForKey("b.png"), nullptr);
+}
+
+TEST_F(Switch, TheLoadingSceneDropsTexturesNothingUses) {
+    putPicture("shown.png", 8, 8);
+    putPicture("left-over.png", 8, 8);
+    Scene* from = Scene::create();
+    from->addChild(Sprite::create("shown.png"));
+    h->runScene(from);
+    TextureCache* cache = h->director()->getTextureCache();
+    ASSERT_NE(cache->addImage("left-over.png"), nullptr);  // cached, held by nobody
+    switchTo([] { return Scene::create(); }, kShowAdsNone);
+    h->advance(0.5);
+    EXPECT_NE(cache->getTextureForKey("left-over.png"), nullptr);  // not before the fade has finished
+    h->advance(0.6);
+    ASSERT_TRUE(runningIsLoading());
+    EXPECT_EQ(cache->getTextureForKey("left-over.png"), nullptr);
 }
 
 }  // namespace
