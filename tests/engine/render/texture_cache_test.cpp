@@ -1,3 +1,4 @@
+#include <algorithm>
 // The texture cache: shared entries, removal rules, and loads on the loader
 // thread delivered on the main thread through real frames.
 #include <gtest/gtest.h>
@@ -90,7 +91,13 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheMainThreadInTheNextFrame) {
     cache->waitForAsyncLoads();
     EXPECT_TRUE(order.empty());  // nothing until the main thread runs a frame
     h->step();
-    EXPECT_EQ(order, (std::vector<std::string>{"missing", "x1", "x2", "y"}));
+    // Which decode finishes first is up to the loader thread; what is fixed
+    // is that every request hears back in that frame and that two requests
+    // for one picture answer in the order they were made.
+    std::vector<std::string> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"missing", "x1", "x2", "y"}));
+    EXPECT_LT(std::find(order.begin(), order.end(), "x1"), std::find(order.begin(), order.end(), "x2"));
     EXPECT_TRUE(onMain);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->getPixelsWide(), 3);
