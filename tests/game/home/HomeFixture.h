@@ -152,6 +152,21 @@ protected:
                   true);
     }
 
+    // A particle system that bursts for `duration` seconds.
+    void putParticle(const std::string& path, double duration = 1.0) {
+        putPicture("particle/dot.png", 8, 8, 255);
+        put(path,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+            "<key>duration</key><real>" + std::to_string(duration) + "</real>\n"
+            "<key>maxParticles</key><integer>20</integer>\n"
+            "<key>particleLifespan</key><real>0.5</real>\n"
+            "<key>speed</key><integer>100</integer>\n"
+            "<key>emitterType</key><integer>0</integer>\n"
+            "<key>startParticleSize</key><integer>8</integer>\n"
+            "<key>textureFileName</key><string>particle/dot.png</string>\n"
+            "</dict>\n</plist>\n");
+    }
+
     static engine::SimpleAudioEngine* audio() { return engine::SimpleAudioEngine::getInstance(); }
     int effects(const std::string& path) const { return audio()->count("playEffect", path); }
 
