@@ -48,6 +48,7 @@ public:
                                        bool debug = false);
     ~ArmatureShapeButton() override;
 
+    using engine::LayerColor::init;
     virtual bool init(const std::string& armatureName, bool pixelEnable, bool debug);
 
     void setDelegate(const ShapeButtonCallback& callback) { m_fnCallback = callback; }

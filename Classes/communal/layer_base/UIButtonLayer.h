@@ -52,6 +52,7 @@ public:
     static UIButtonLayer* create(const std::string& layout, bool bannerRoom);
     ~UIButtonLayer() override;
 
+    using engine::LayerColor::init;
     virtual bool init(const std::string& layout, bool bannerRoom);
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
