@@ -18,6 +18,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "other/ArmatureShapeButton.h"
 #include "other/UtilSet.h"
@@ -294,6 +295,46 @@ TEST_F(HomeSceneTest, AMissingModelIsSkippedAndTheOthersStillWork) {
     EXPECT_EQ(home->getSelectedName(), "1");
     tapModel(home, 1);
     EXPECT_EQ(GameData::getInstance()->getModelId(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeSceneTest, ThePrivacyAndMoreGamesButtonsReachTheJavaSide) {
+    putPicture("moregames/first.png", 160, 160);
+    putPicture("moregames/button.png", 103, 142);
+    putPicture("moregames/small.png", 45, 48);
+    putPicture("moregames/moregame_mask.png", 120, 120);
+    putPicture("moregames/icon.png", 80, 80);
+    javaside::setProperty("salon.moregames.first", root + "moregames/first.png");
+    javaside::setProperty("salon.moregames.button", root + "moregames/button.png");
+    javaside::setProperty("salon.moregames.small", root + "moregames/small.png");
+    javaside::setProperty("salon.moregames.icons", root + "moregames/icon.png");
+    HomeScene* home = runHome();
+    h->advance(1.0);
+    javaside::drain();
+
+    // Flush right, 10 points below the top.
+    Node* privacy = nullptr;
+    for (Node* c : home->getUILayer()->getChildren())
+        if (dynamic_cast<ui::Button*>(c)) privacy = c;
+    ASSERT_NE(privacy, nullptr);
+    EXPECT_EQ(privacy->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(privacy->getPosition(), Vec2(640 - 190, 960 - 10));
+    h->tap(640 - 95, 960 - 38);
+    EXPECT_EQ(countContaining(javaside::drain(), "AppActivity.openURL("), 1);
+
+    Node* more = nullptr;
+    for (Node* c : home->getChildren())
+        if (c->getLocalZOrder() == 9999) more = c;
+    ASSERT_NE(more, nullptr) << "the more-games button is on the home layer";
+    Rect box = more->getBoundingBox();
+    h->tap(box.getMidX(), box.getMidY());
+    EXPECT_EQ(countContaining(javaside::drain(), "MoreGamesJni.show(2, {})"), 1);
+    for (const char* key : {"salon.moregames.first", "salon.moregames.button", "salon.moregames.small",
+                            "salon.moregames.icons"})
+        javaside::clearProperty(key);
 }
 
 }  // namespace
