@@ -200,6 +200,21 @@ TEST_F(RewardLayerTest, TheBoardAfterThreeClaims) {
     EXPECT_EQ(label(layer), "00   :   04    :   59");
 }
 
+TEST_F(RewardLayerTest, TheBoardFramesBlinkInTurn) {
+    stored(3, 0);
+    RewardingLayer* layer = open();
+    Widget* f1 = in(layer->getBoardWidget(), "frame_1");
+    Widget* f2 = in(layer->getBoardWidget(), "frame_2");
+    EXPECT_TRUE(f1->isVisible());
+    EXPECT_FALSE(f2->isVisible());
+    h->advance(0.45);
+    EXPECT_FALSE(f1->isVisible());
+    EXPECT_TRUE(f2->isVisible());
+    h->advance(0.45);
+    EXPECT_TRUE(f1->isVisible());
+    EXPECT_FALSE(f2->isVisible());
+}
+
 TEST_F(RewardLayerTest, SixteenClaimedShowsTheWholeBoardAndNoGift) {
     stored(16, 1000);
     RewardingLayer* layer = open();
