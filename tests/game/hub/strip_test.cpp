@@ -183,6 +183,10 @@ TEST_F(StripTest, OneTileIsLaidOutAgainEveryFrame) {
     EXPECT_EQ(h->log().count("_udpateElements"), layouts + 3);
     EXPECT_EQ(firstTile->getParent(), nullptr);
     firstTile->release();
+    // Let the last requests come back (to a strip that has gone) so that
+    // the cache's queued answers release their textures.
+    strip->removeFromParent();
+    h->step(2);
 }
 
 TEST_F(StripTest, EmptyOrMissingListLaysOutNothing) {
