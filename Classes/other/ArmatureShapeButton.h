@@ -44,8 +44,7 @@ public:
     using TouchEventType = engine::ui::Widget::TouchEventType;
     using ShapeButtonCallback = std::function<void(engine::Ref*, TouchEventType)>;
 
-    static ArmatureShapeButton* create(const std::string& armatureName, bool pixelEnable = true,
-                                       bool debug = false);
+    static ArmatureShapeButton* create(const std::string& armatureName, bool pixelEnable = true, bool debug = false);
     ~ArmatureShapeButton() override;
 
     using engine::LayerColor::init;

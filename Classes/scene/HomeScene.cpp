@@ -236,16 +236,16 @@ void HomeScene::initMoreGame() {
 
 void HomeScene::clickedMoreGameButton() { QPXMoreGameManager::getInstance()->show(2, nullptr); }
 
-Armature* HomeScene::getModel(int n) const {
-    return n >= 1 && n <= kHomeModelCount ? m_pModels[n - 1] : nullptr;
-}
+Armature* HomeScene::getModel(int n) const { return n >= 1 && n <= kHomeModelCount ? m_pModels[n - 1] : nullptr; }
 
 ArmatureShapeButton* HomeScene::getModelButton(int n) const {
     Armature* armature = getModel(n);
     return armature ? dynamic_cast<ArmatureShapeButton*>(armature->getParent()) : nullptr;
 }
 
-std::string HomeScene::getSelectedName() const { return m_mSelect.empty() ? std::string() : m_mSelect.begin()->first; }
+std::string HomeScene::getSelectedName() const {
+    return m_mSelect.empty() ? std::string() : m_mSelect.begin()->first;
+}
 
 void HomeScene::modelClick(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;

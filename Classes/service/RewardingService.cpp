@@ -23,10 +23,9 @@ struct RewardRow {
 
 // Handed out in this order; reward n is row n - 1.
 const RewardRow kRewardTable[kRewardCount] = {
-    {"fishbox", 0},      {"top", 8},     {"blusher_bling4", 4}, {"hair", 9},
-    {"earrings", 6},     {"h_eye", 5},   {"bling_eye_shadow", 4}, {"bag", 7},
-    {"dress", 9},        {"suits", 7},   {"shoes", 10},         {"lip_gross", 3},
-    {"headwear", 8},     {"glove", 7},   {"necklace", 7},       {"dress", 17},
+    {"fishbox", 0},          {"top", 8},   {"blusher_bling4", 4}, {"hair", 9},   {"earrings", 6}, {"h_eye", 5},
+    {"bling_eye_shadow", 4}, {"bag", 7},   {"dress", 9},          {"suits", 7},  {"shoes", 10},   {"lip_gross", 3},
+    {"headwear", 8},         {"glove", 7}, {"necklace", 7},       {"dress", 17},
 };
 
 }  // namespace
@@ -186,8 +185,8 @@ void RewardingService::startCountDown(int seconds) {
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (scheduler->isScheduled(kTimerKey, this)) return;
     if (m_pRewardLayer) m_pRewardLayer->updateTimeLbl(seconds);
-    scheduler->schedule([this](float dt) { updateTime(dt); }, this, 1.0f, static_cast<unsigned>(seconds), 0.0f,
-                        false, kTimerKey);
+    scheduler->schedule([this](float dt) { updateTime(dt); }, this, 1.0f, static_cast<unsigned>(seconds), 0.0f, false,
+                        kTimerKey);
 }
 
 void RewardingService::updateTime(float) {

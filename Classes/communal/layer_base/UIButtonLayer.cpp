@@ -174,8 +174,9 @@ void UIButtonLayer::shrinkButton(bool expand, bool animated) {
                     setMarginOf(w, placeMargin);
                     continue;
                 }
-                w->runAction(Sequence::create(EaseSineOut::create(MoveTo::create(kCollapseTime, place)),
-                                              CallFunc::create([this, w, placeMargin] { setMarginOf(w, placeMargin); })));
+                w->runAction(
+                    Sequence::create(EaseSineOut::create(MoveTo::create(kCollapseTime, place)),
+                                     CallFunc::create([this, w, placeMargin] { setMarginOf(w, placeMargin); })));
                 continue;
             }
             w->setEnabled(false);

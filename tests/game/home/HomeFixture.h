@@ -96,10 +96,9 @@ protected:
     };
     void putArmature(const std::string& path, const std::string& name, const std::string& picture,
                      const std::vector<Movement>& movements, const std::string& bone = "body") {
-        std::string json = "{\"frameRate\": 24, \"armatures\": [{\"name\": \"" + name +
-                           "\", \"bones\": [{\"name\": \"" + bone +
-                           "\", \"displays\": [{\"type\": \"image\", \"file\": \"" + picture +
-                           "\"}]}], \"movements\": [";
+        std::string json =
+            "{\"frameRate\": 24, \"armatures\": [{\"name\": \"" + name + "\", \"bones\": [{\"name\": \"" + bone +
+            "\", \"displays\": [{\"type\": \"image\", \"file\": \"" + picture + "\"}]}], \"movements\": [";
         for (size_t i = 0; i < movements.size(); ++i) {
             if (i) json += ", ";
             json += "{\"name\": \"" + movements[i].name + "\", \"duration\": " + std::to_string(movements[i].frames) +
@@ -113,8 +112,8 @@ protected:
     // picture properties.
     static std::string widget(const std::string& kind, const std::string& name, int x, int y,
                               const std::string& pictures, const std::string& extra = "") {
-        return "{\"kind\": \"" + kind + "\", \"name\": \"" + name + "\", \"position\": [" + std::to_string(x) +
-               ", " + std::to_string(y) + "], " + pictures + (extra.empty() ? "" : ", " + extra) + "}";
+        return "{\"kind\": \"" + kind + "\", \"name\": \"" + name + "\", \"position\": [" + std::to_string(x) + ", " +
+               std::to_string(y) + "], " + pictures + (extra.empty() ? "" : ", " + extra) + "}";
     }
     static std::string button(const std::string& name, int x, int y, const std::string& extra = "") {
         return widget("Button", name, x, y, "\"normal\": \"ui/button.png\"", extra);
@@ -131,7 +130,8 @@ protected:
     }
     // A layout file whose root panel (not touchable) holds `children`.
     void putLayout(const std::string& path, const std::vector<std::string>& children, bool touchRoot = false) {
-        std::string json = "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": [640, 960]";
+        std::string json =
+            "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": [640, 960]";
         if (touchRoot) json += ", \"touchEnabled\": true";
         json += ", \"children\": [";
         for (size_t i = 0; i < children.size(); ++i) json += (i ? ", " : "") + children[i];
@@ -157,14 +157,16 @@ protected:
         putPicture("particle/dot.png", 8, 8, 255);
         put(path,
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-            "<key>duration</key><real>" + std::to_string(duration) + "</real>\n"
-            "<key>maxParticles</key><integer>20</integer>\n"
-            "<key>particleLifespan</key><real>0.5</real>\n"
-            "<key>speed</key><integer>100</integer>\n"
-            "<key>emitterType</key><integer>0</integer>\n"
-            "<key>startParticleSize</key><integer>8</integer>\n"
-            "<key>textureFileName</key><string>particle/dot.png</string>\n"
-            "</dict>\n</plist>\n");
+            "<key>duration</key><real>" +
+                std::to_string(duration) +
+                "</real>\n"
+                "<key>maxParticles</key><integer>20</integer>\n"
+                "<key>particleLifespan</key><real>0.5</real>\n"
+                "<key>speed</key><integer>100</integer>\n"
+                "<key>emitterType</key><integer>0</integer>\n"
+                "<key>startParticleSize</key><integer>8</integer>\n"
+                "<key>textureFileName</key><string>particle/dot.png</string>\n"
+                "</dict>\n</plist>\n");
     }
 
     static engine::SimpleAudioEngine* audio() { return engine::SimpleAudioEngine::getInstance(); }

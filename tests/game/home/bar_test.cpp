@@ -46,13 +46,13 @@ protected:
         AdsController::getInstance()->setUpEnvoirment();
         putWidgetPictures();
         putPopup();
-        putLayout("studio/ui/btn_2.json",
-                  {checkBox("pubic_btn_close", 50, 910, margin(14, 14)), button("pubic_btn_home", 130, 910, margin(94, 14)),
-                   checkBox("pubic_btn_music", 210, 910, margin(174, 14)),
-                   button("pubic_btn_rate", 290, 910, margin(254, 14)),
-                   button("pubic_btn_more", 370, 910, margin(334, 14)),
-                   button("pubic_btn_reward", 510, 910, margin(474, 14)),
-                   button("pubic_btn_map", 590, 910, margin(554, 14))});
+        putLayout(
+            "studio/ui/btn_2.json",
+            {checkBox("pubic_btn_close", 50, 910, margin(14, 14)), button("pubic_btn_home", 130, 910, margin(94, 14)),
+             checkBox("pubic_btn_music", 210, 910, margin(174, 14)),
+             button("pubic_btn_rate", 290, 910, margin(254, 14)), button("pubic_btn_more", 370, 910, margin(334, 14)),
+             button("pubic_btn_reward", 510, 910, margin(474, 14)),
+             button("pubic_btn_map", 590, 910, margin(554, 14))});
         for (const char* s : {"sound/ui/button_shop_pop.mp3", "sound/ui/button_next.mp3", "sound/ui/button2.mp3",
                               "sound/ui/button_common1.mp3", "sound/ui/got.mp3", "sound/ui/button_previous.mp3"})
             put(s, "ID3");

@@ -30,10 +30,9 @@ using engine::ui::Widget;
 
 namespace {
 
-const char* const kVoices[] = {"sound/model/character introduction/model_Nadia.mp3",
-                               "sound/model/character introduction/model_Livia.mp3",
-                               "sound/model/character introduction/model_Odette.mp3",
-                               "sound/model/character introduction/model_Perrine.mp3"};
+const char* const kVoices[] = {
+    "sound/model/character introduction/model_Nadia.mp3", "sound/model/character introduction/model_Livia.mp3",
+    "sound/model/character introduction/model_Odette.mp3", "sound/model/character introduction/model_Perrine.mp3"};
 const char* const kMusic = "sound/bg/Summer Dance Pop Guitar2.mp3";
 const char* const kLogoFile = "studio/animation/home/logo/VORN_7314_home.ExportJson";
 
@@ -44,9 +43,9 @@ protected:
         ASSERT_TRUE(javaside::start());
         putWidgetPictures();
         putPopup();
-        putLayout("studio/ui/home.json", {image("1", 420, 620, "\"visible\": false"), image("2", 220, 620, "\"visible\": false"),
-                                          image("3", 190, 340, "\"visible\": false"),
-                                          image("4", 520, 340, "\"visible\": false")});
+        putLayout("studio/ui/home.json",
+                  {image("1", 420, 620, "\"visible\": false"), image("2", 220, 620, "\"visible\": false"),
+                   image("3", 190, 340, "\"visible\": false"), image("4", 520, 340, "\"visible\": false")});
         putPicture("content/bg/home_bg.jpg", 64, 96);
         putPicture("content/home/home_light.png", 20, 80);
         putPicture("content/ui/btn_PrivacyPolicy.png", 190, 56);
@@ -55,9 +54,10 @@ protected:
                     {{"in", 12, false}, {"stand by", 24, true}});
         putPicture("studio/animation/home/model.png", 400, 1000, 200);
         for (int n = 1; n <= 4; ++n)
-            putArmature("studio/animation/home/model" + std::to_string(n) + "/model" + std::to_string(n) + ".ExportJson",
-                        "model" + std::to_string(n), "studio/animation/home/model.png",
-                        {{"1", 24, true}, {"2", 12, false}, {"3", 24, true}, {"map_1", 24, true}});
+            putArmature(
+                "studio/animation/home/model" + std::to_string(n) + "/model" + std::to_string(n) + ".ExportJson",
+                "model" + std::to_string(n), "studio/animation/home/model.png",
+                {{"1", 24, true}, {"2", 12, false}, {"3", 24, true}, {"map_1", 24, true}});
         putParticle("particle/home_particle_bomb.plist");
         for (const char* v : kVoices) put(v, "ID3");
         put(kMusic, "ID3");
@@ -90,8 +90,8 @@ protected:
         return mark && mark->isVisible();
     }
     static int countContaining(const std::vector<std::string>& calls, const std::string& part) {
-        return static_cast<int>(
-            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
     }
     template <class T>
     T* runningLayer() {
@@ -144,17 +144,17 @@ TEST_P(HomeTapTest, ATapSelectsTheModelWhoseAreaItLandsIn) {
     EXPECT_EQ(home->getSelectedName(), c.selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Areas, HomeTapTest,
-    ::testing::Values(TapCase{"model1", 410, 400, "1"}, TapCase{"model2", 210, 500, "2"},
-                      TapCase{"model3", 100, 100, "3"}, TapCase{"model4", 510, 100, "4"},
-                      // Models 2 and 3 overlap here; 3 was built after 2.
-                      TapCase{"overlap_2_3", 200, 300, "3"},
-                      // Models 1 and 4 overlap at their edges; 4 was built after 1.
-                      TapCase{"overlap_1_4", 460, 300, "4"},
-                      // The lower part of a figure is not hers: it falls through.
-                      TapCase{"below_model1", 410, 100, ""}, TapCase{"right_margin_model2", 300, 500, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Areas, HomeTapTest,
+                         ::testing::Values(TapCase{"model1", 410, 400, "1"}, TapCase{"model2", 210, 500, "2"},
+                                           TapCase{"model3", 100, 100, "3"}, TapCase{"model4", 510, 100, "4"},
+                                           // Models 2 and 3 overlap here; 3 was built after 2.
+                                           TapCase{"overlap_2_3", 200, 300, "3"},
+                                           // Models 1 and 4 overlap at their edges; 4 was built after 1.
+                                           TapCase{"overlap_1_4", 460, 300, "4"},
+                                           // The lower part of a figure is not hers: it falls through.
+                                           TapCase{"below_model1", 410, 100, ""},
+                                           TapCase{"right_margin_model2", 300, 500, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HomeSceneTest, FirstTapSelectsSecondTapOfTheSameModelConfirmsHer) {
     HomeScene* home = runHome();
@@ -332,8 +332,8 @@ TEST_F(HomeSceneTest, ThePrivacyAndMoreGamesButtonsReachTheJavaSide) {
     Rect box = more->getBoundingBox();
     h->tap(box.getMidX(), box.getMidY());
     EXPECT_EQ(countContaining(javaside::drain(), "MoreGamesJni.show(2, {})"), 1);
-    for (const char* key : {"salon.moregames.first", "salon.moregames.button", "salon.moregames.small",
-                            "salon.moregames.icons"})
+    for (const char* key :
+         {"salon.moregames.first", "salon.moregames.button", "salon.moregames.small", "salon.moregames.icons"})
         javaside::clearProperty(key);
 }
 

@@ -81,7 +81,8 @@ protected:
     // Progress a previous run left; the service starts at the next use.
     void stored(int count, int64_t sinceClaimMillis) {
         GameDataAccess::getInstance()->setRewardNumber(count);
-        GameDataAccess::getInstance()->setRewardMillis(UtilSet::getInstance()->currentTimeMillis() - sinceClaimMillis);
+        GameDataAccess::getInstance()->setRewardMillis(UtilSet::getInstance()->currentTimeMillis() -
+                                                       sinceClaimMillis);
         restart();
     }
     RewardingLayer* open(bool restoreBanner = false) {
@@ -108,8 +109,8 @@ protected:
         return layer->getGift()->getAnimation()->getCurrentMovementID();
     }
     static int countContaining(const std::vector<std::string>& calls, const std::string& part) {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                              [&](const std::string& c) { return c.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
     }
     template <class T>
     T* runningLayer() {
@@ -274,9 +275,12 @@ TEST_P(RewardTryTest, TryTakesThePlayerToTheModuleHoldingTheItem) {
     SceneController::getInstance()->setAdClose(true);  // the cross-promotion closes
     auto arrived = [&] {
         switch (c.target) {
-            case 0: return runningLayer<BathScene>() != nullptr;
-            case 1: return runningLayer<MakeUpScene>() != nullptr;
-            default: return runningLayer<DressUpScene>() != nullptr;
+            case 0:
+                return runningLayer<BathScene>() != nullptr;
+            case 1:
+                return runningLayer<MakeUpScene>() != nullptr;
+            default:
+                return runningLayer<DressUpScene>() != nullptr;
         }
     };
     for (int i = 0; i < 60 * 8 && !arrived(); ++i) h->step();

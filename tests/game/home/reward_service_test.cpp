@@ -29,9 +29,9 @@ protected:
 };
 
 TEST_F(RewardServiceTest, TheTableNamesSixteenRewardsInOrder) {
-    const std::vector<std::string> expected = {"fishbox", "top",   "blusher_bling4", "hair",      "earrings", "h_eye",
-                                               "bling_eye_shadow", "bag", "dress",   "suits",     "shoes",    "lip_gross",
-                                               "headwear",         "glove", "necklace", "dress"};
+    const std::vector<std::string> expected = {
+        "fishbox", "top",   "blusher_bling4", "hair",      "earrings", "h_eye", "bling_eye_shadow", "bag",
+        "dress",   "suits", "shoes",          "lip_gross", "headwear", "glove", "necklace",         "dress"};
     EXPECT_EQ(service()->getRewardNames(), expected);
     EXPECT_EQ(service()->getItemIndexByName("dress"), 8);  // the first of its two rows
     EXPECT_EQ(service()->getItemIndexByName("earings"), -1);
@@ -68,17 +68,15 @@ TEST_P(RewardRestartTest, TheCountdownStartsFromTheStoredClaimTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Restarts, RewardRestartTest,
-                         ::testing::Values(RestartCase{"just_claimed", 0, false, 300},
-                                           RestartCase{"after_120s", 120000, false, 180},
-                                           RestartCase{"after_120_5s", 120500, false, 179},
-                                           RestartCase{"after_299s", 299000, false, 1},
-                                           RestartCase{"after_299_5s", 299500, true, 0},
-                                           RestartCase{"after_300s", 300000, true, 0},
-                                           RestartCase{"a_day_later", 86400000, true, 0},
-                                           // The device clock was set back: neither due nor counting.
-                                           RestartCase{"claim_in_the_future", -3600000, false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Restarts, RewardRestartTest,
+    ::testing::Values(RestartCase{"just_claimed", 0, false, 300}, RestartCase{"after_120s", 120000, false, 180},
+                      RestartCase{"after_120_5s", 120500, false, 179}, RestartCase{"after_299s", 299000, false, 1},
+                      RestartCase{"after_299_5s", 299500, true, 0}, RestartCase{"after_300s", 300000, true, 0},
+                      RestartCase{"a_day_later", 86400000, true, 0},
+                      // The device clock was set back: neither due nor counting.
+                      RestartCase{"claim_in_the_future", -3600000, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardServiceTest, TheCountdownFollowsTheFramesAndMakesTheNextRewardDue) {
     stored(2, now() - 297000);  // 3 s left
@@ -187,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{0, "earings", -1, true}, FreeCase{0, "earings", 5, true}, FreeCase{0, "earrings", 5, false},
         FreeCase{0, "earrings", 4, true}, FreeCase{5, "earrings", 5, true},
         // The last make-up rewards.
-        FreeCase{11, "lip_gross", 2, false}, FreeCase{12, "lip_gross", 2, true},
-        FreeCase{15, "necklace", 6, true}, FreeCase{13, "necklace", 6, false}, FreeCase{13, "necklace", 5, true}));
+        FreeCase{11, "lip_gross", 2, false}, FreeCase{12, "lip_gross", 2, true}, FreeCase{15, "necklace", 6, true},
+        FreeCase{13, "necklace", 6, false}, FreeCase{13, "necklace", 5, true}));
 
 TEST_F(RewardServiceTest, ThePositionFormAsksAboutTheCategoryAtThatRow) {
     stored(8, now());

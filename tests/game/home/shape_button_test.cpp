@@ -56,7 +56,8 @@ protected:
         EXPECT_NE(b, nullptr);
         if (!b) return nullptr;
         b->setPosition(320, 480);
-        b->setDelegate([this](Ref*, ArmatureShapeButton::TouchEventType t) { phases.push_back(static_cast<int>(t)); });
+        b->setDelegate(
+            [this](Ref*, ArmatureShapeButton::TouchEventType t) { phases.push_back(static_cast<int>(t)); });
         (parent ? parent : scene)->addChild(b);
         return b;
     }
