@@ -2,3 +2,10 @@
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/CMakeLists.txt)
   add_subdirectory(e2e)
 endif()
+
+# The asset-set test reads the manifest with assetgen's reader and needs the
+# built asset folder.
+if(TARGET test_game_assets AND TARGET salon_assetgen_lib)
+  target_link_libraries(test_game_assets PRIVATE salon_assetgen_lib)
+  add_dependencies(test_game_assets salon_assets)
+endif()
