@@ -163,6 +163,30 @@ TEST_F(ExitTest, TheRewardPopUpRule) {
     }
 }
 
+TEST_F(ExitTest, TheFirstReturnFromAModuleOpensThePopUpByItself) {
+    // Nothing due: the claim was just made.
+    GameDataAccess::getInstance()->setRewardMillis(UtilSet::getInstance()->currentTimeMillis());
+    StreetViewScene::s_startPos.x = static_cast<float>(320 - kStars[1].x);
+    StreetViewScene* s = enterHub();
+    EXPECT_EQ(popup(s), nullptr);
+    h->tap(320, kStars[1].y);  // into the bath
+    h->advance(8);
+    ASSERT_EQ(runningScreen(), "BathScene");
+    SingleTon<SceneEnterController>::getInstance()->enterMapScene(kShowAdsNone);
+    h->advance(8);
+    s = hub();
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(popup(s), nullptr);
+    UserDefault::getInstance()->reloadForTests();
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("bRewardingFirstDisplay", false));
+    // The street came back where it was left.
+    EXPECT_EQ(innerX(s), 320 - kStars[1].x - kOrigin);
+    // The next return, still with nothing due, opens nothing.
+    leaveHub();
+    s = enterHub();
+    EXPECT_EQ(popup(s), nullptr);
+}
+
 TEST_F(ExitTest, TheBarsRewardButtonOpensOnePopUpAndSetsTheFlag) {
     GameDataAccess::getInstance()->setRewardMillis(UtilSet::getInstance()->currentTimeMillis());
     StreetViewScene::s_startPos.x = 0;

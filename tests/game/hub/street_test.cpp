@@ -208,6 +208,31 @@ TEST_F(StreetTest, FarAlongTheStreetPositionsStayExactAndTheViewBouncesAtItsEnds
     EXPECT_EQ(innerX(s), end);
 }
 
+TEST_F(StreetTest, TheSameHubUncoveredFarAlongTheStreetStillHasItsStreet) {
+    // A scene pushed over the hub (the ad shown on the return to the
+    // foreground) takes it off the stage and back: the street comes back at
+    // the remembered offset, whole periods away from where the copies were.
+    StreetViewScene::s_startPos.x = 0;
+    StreetViewScene* s = enterHub();
+    s->getScrollView()->jumpToPercentHorizontal(37.5f);
+    h->step();
+    const double offset = innerX(s) + kOrigin;
+    ASSERT_GT(std::fabs(offset), 1e6);
+    Director::getInstance()->pushScene(Scene::create());
+    h->step(2);
+    const float remembered = StreetViewScene::s_startPos.x;
+    EXPECT_EQ(remembered, static_cast<float>(static_cast<long long>(offset) % 6979));
+    Director::getInstance()->popScene();
+    h->step(2);
+    ASSERT_EQ(hub(), s);
+    EXPECT_EQ(innerX(s), remembered - kOrigin);
+    for (Node* anchor : s->getCopyAnchors())
+        EXPECT_LE(std::fabs(anchor->convertToWorldSpace(Vec2(kPeriod / 2, 0)).x), 1.4 * kPeriod);
+    // A star of copy 0 or copy 1 stands where the remembered offset puts it.
+    const double star0 = windowX(star(s, 0, 0));
+    EXPECT_EQ(std::fmod(std::fabs(star0 - (502 + remembered)), kPeriod), 0);
+}
+
 TEST_F(StreetTest, TheModelStandsAtHerSideGreetsThenWalks) {
     struct ModelCase {
         int index;
