@@ -21,6 +21,7 @@
 //     figure C         a standing figure (hair, head, eyes, lips, dress)
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin
 //     sheet R C        R rows x C columns of numbered frames, each its own colour
+//                      (the label, when given, is written over each frame's number)
 //     mask             a white disc whose alpha falls off to the edge
 //     clear            fully transparent
 //     sound            a short valid sound file of the kind the extension names

@@ -184,7 +184,13 @@ Canvas paint(const Entry& e) {
                 Rgba fc{static_cast<uint8_t>(40 + (idx * 53) % 200), static_cast<uint8_t>(60 + (idx * 97) % 180),
                         static_cast<uint8_t>(80 + (idx * 31) % 160), 255};
                 roundRect(wk, fc, c * fw + 1, r * fh + 1, (c + 1) * fw - 1, (r + 1) * fh - 1, std::min(fw, fh) * 0.3);
-                text(wk, std::to_string(idx + 1), c * fw + fw / 2, r * fh + fh / 2, fw - 2, fh * 0.6, ink(fc));
+                // The sheet's own label (if any) above the frame number tells the sheets apart.
+                if (!e.label.empty()) {
+                    text(wk, e.label, c * fw + fw / 2, r * fh + fh * 0.28, fw - 4, fh * 0.3, ink(fc));
+                    text(wk, std::to_string(idx + 1), c * fw + fw / 2, r * fh + fh * 0.66, fw - 2, fh * 0.45, ink(fc));
+                } else {
+                    text(wk, std::to_string(idx + 1), c * fw + fw / 2, r * fh + fh / 2, fw - 2, fh * 0.6, ink(fc));
+                }
             }
         labelled = false;
     } else if (e.look == "mask") {
@@ -223,37 +229,39 @@ std::vector<unsigned char> soundBytes(const std::string& path) {
         std::transform(tail.begin(), tail.end(), tail.begin(), ::tolower);
         return tail == ext;
     };
+    // Byte by byte: the bulk inserts of small arrays trip a false overflow
+    // warning of the optimiser.
     std::vector<unsigned char> out;
+    auto put = [&](unsigned v, int count) {
+        for (int i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(t[i]));
+    };
     if (ends(".mp3")) {
-        // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, joint stereo off, no CRC:
-        // 417-byte frames whose side information is all zero (silence).
+        // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, stereo, no CRC: 417-byte
+        // frames whose side information is all zero (silence).
+        out.reserve(8 * 417);
         for (int f = 0; f < 8; ++f) {
-            const unsigned char header[4] = {0xFF, 0xFB, 0x90, 0x04};
-            out.insert(out.end(), header, header + 4);
-            out.insert(out.end(), 417 - 4, 0);
+            put(0x0490FBFFu, 4);  // FF FB 90 04
+            for (int i = 4; i < 417; ++i) out.push_back(0);
         }
     } else if (ends(".wav")) {
-        const uint32_t rate = 22050, samples = 2205;  // 0.1 s, 16-bit mono
-        auto u32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-        };
-        auto u16 = [&](uint16_t v) {
-            out.push_back(static_cast<unsigned char>(v));
-            out.push_back(static_cast<unsigned char>(v >> 8));
-        };
-        out.insert(out.end(), {'R', 'I', 'F', 'F'});
-        u32(36 + samples * 2);
-        out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.insert(out.end(), {'d', 'a', 't', 'a'});
-        u32(samples * 2);
-        out.insert(out.end(), samples * 2, 0);
+        const unsigned rate = 22050, samples = 2205;  // 0.1 s, 16-bit mono
+        tag("RIFF");
+        put(36 + samples * 2, 4);
+        tag("WAVE");
+        tag("fmt ");
+        put(16, 4);
+        put(1, 2);  // PCM
+        put(1, 2);  // mono
+        put(rate, 4);
+        put(rate * 2, 4);
+        put(2, 2);
+        put(16, 2);
+        tag("data");
+        put(samples * 2, 4);
+        for (unsigned i = 0; i < samples * 2; ++i) out.push_back(0);
     }
     return out;
 }
