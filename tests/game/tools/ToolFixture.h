@@ -1,0 +1,195 @@
+// Fixture for the tool engine: a fresh harness (director, frame loop,
+// dispatcher, virtual clock), a temp folder as the asset root holding the
+// pictures, tables and particle files a test writes, a fresh audio record,
+// a fresh tool manager, and a running scene with a content layer (the
+// manager's parent) under a UI layer (the tool bar's), as the care scenes
+// lay them out.
+//
+// Registrable test classes record what the tool engine asks of them into
+// `journal()`: effects as "<phase>:<tool tag>:<flag>", the test logic as
+// "down", "move", "end", "click" with the response points it received.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "communal/tool_core/RuntimeFactory.h"
+#include "communal/tool_core/Tool.h"
+#include "communal/tool_core/ToolBean.h"
+#include "communal/tool_core/ToolManager.h"
+#include "communal/tool_effect/Effect.h"
+#include "communal/tool_effect/OperateLogic.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/events/Touch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "other/AudioUtil.h"
+#include "support/HarnessTest.h"
+
+namespace tools_test {
+
+std::vector<std::string>& journal();
+
+struct LogicPoint {
+    std::string step;
+    engine::Vec2 a, b;
+};
+std::vector<LogicPoint>& logicCalls();
+
+class ToolTest : public salon_test::HarnessTest {
+protected:
+    void SetUp() override {
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-tools-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root = tmpl + "/";
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+        engine::FileUtils::getInstance()->setWritablePath(root);
+        salon_test::HarnessTest::SetUp();
+        if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
+        engine::SimpleAudioEngine::getInstance()->reset();
+        AudioUtil::getInstance()->loadAudioConfig();
+        engine::SimpleAudioEngine::getInstance()->clearRecord();
+        journal().clear();
+        logicCalls().clear();
+        scene = engine::Scene::create();
+        content = engine::Layer::create();
+        ui = engine::Layer::create();
+        scene->addChild(content, 0);
+        scene->addChild(ui, 100);
+        // What lies beneath the tools hears the presses they leave.
+        auto* below = engine::EventListenerTouchOneByOne::create();
+        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++belowTouches;
+            return true;
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, scene);
+        h->runScene(scene);
+        manager = ToolManager::getInstance();
+        manager->clear(true);
+        manager->registerManager(content, 50);
+    }
+    void TearDown() override {
+        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
+        salon_test::HarnessTest::TearDown();
+        engine::TextureCache::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    void put(const std::string& path, const std::string& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        std::ofstream(root + path, std::ios::binary) << bytes;
+    }
+    // An opaque picture of one colour.
+    void putPicture(const std::string& path, int w, int hgt) {
+        std::vector<unsigned char> px(static_cast<size_t>(w) * hgt * 4, 200);
+        engine::Image* image = engine::Image::create();
+        image->initWithRawData(px.data(), px.size(), w, hgt, 8);
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        ASSERT_TRUE(image->saveToFile(root + path, false));
+    }
+    // A tool of 60 x 80 pictures at a window point, registered with the
+    // manager and tagged for the journal.
+    Tool* makeTool(int tag, const engine::Vec2& at, const std::string& logic = "TestLogic",
+                   const std::string& using_ = "TestUsing") {
+        if (!std::filesystem::exists(root + "tool/d.png")) {
+            putPicture("tool/d.png", 60, 80);
+            putPicture("tool/s.png", 60, 80);
+            putPicture("tool/u.png", 60, 80);
+        }
+        Tool* tool = Tool::create("tool/d.png", "tool/s.png", "tool/u.png");
+        EXPECT_NE(tool, nullptr);
+        if (!tool) return nullptr;
+        tool->setTag(tag);
+        tool->setPosition(at);
+        tool->m_nDefaultEffect = manager->addDefaultEffect("TestDefault");
+        tool->m_nBeforeEffect = manager->addBeforeEffect("TestBefore");
+        tool->m_nUsingEffect = manager->addUsingEffect(using_);
+        tool->m_nAfterEffect = manager->addAfterEffect("TestAfter");
+        tool->m_nClickEffect = manager->addClickEffect("TestClick");
+        tool->m_nLogic = manager->addLogic(logic);
+        content->addChild(tool);
+        manager->registerTool(tool);
+        return tool;
+    }
+    std::vector<engine::AudioCall> sounds(const std::string& call) const {
+        std::vector<engine::AudioCall> out;
+        for (const auto& c : engine::SimpleAudioEngine::getInstance()->record())
+            if (c.call == call) out.push_back(c);
+        return out;
+    }
+
+    std::string root;
+    engine::Scene* scene = nullptr;
+    engine::Layer* content = nullptr;
+    engine::Layer* ui = nullptr;
+    ToolManager* manager = nullptr;
+    int belowTouches = 0;
+};
+
+// Effects and a logic that write down what they were asked to do.
+class TestDefault : public Effect {
+public:
+    RUNTIME_DECLARE(TestDefault);
+    void execute(Tool* tool, bool flag) override;
+};
+class TestBefore : public Effect {
+public:
+    RUNTIME_DECLARE(TestBefore);
+    void execute(Tool* tool, bool flag) override;
+};
+class TestUsing : public Effect {
+public:
+    RUNTIME_DECLARE(TestUsing);
+    void execute(Tool* tool, bool flag) override;
+};
+// A using effect that keeps its tool at work after release.
+class TestUsingSticky : public Effect {
+public:
+    RUNTIME_DECLARE(TestUsingSticky);
+    void execute(Tool* tool, bool flag) override;
+};
+class TestAfter : public Effect {
+public:
+    RUNTIME_DECLARE(TestAfter);
+    void execute(Tool* tool, bool flag) override;
+};
+class TestClick : public Effect {
+public:
+    RUNTIME_DECLARE(TestClick);
+    void execute(Tool* tool, bool flag) override;
+};
+class TestLogic : public OperateLogic {
+public:
+    RUNTIME_DECLARE(TestLogic);
+    void touchDown(engine::Vec2 p) override;
+    void touchMove(engine::Vec2 a, engine::Vec2 b) override;
+    void touchEnd(engine::Vec2 p) override;
+    void touchClick(engine::Vec2 p) override;
+};
+// A class whose init fails: its creator must answer null.
+class TestFailing : public Effect {
+public:
+    RUNTIME_DECLARE(TestFailing);
+    bool init() override { return false; }
+};
+
+}  // namespace tools_test
