@@ -1,0 +1,185 @@
+// Hit-test geometry as tables of cases: the even-odd point test on convex
+// and concave outlines (vertices level with the point, edges, corners), the
+// separating-axis overlaps and the rectangle-circle corner rule.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "other/Polygon.h"
+
+using engine::Vec2;
+
+namespace {
+
+Polygon make(std::vector<Vec2> points) { return Polygon(points); }
+
+struct PointCase {
+    const char* what;
+    Vec2 point;
+    bool inside;
+};
+
+void expectPoints(const Polygon& polygon, const std::vector<PointCase>& cases) {
+    for (const PointCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ptInPolygon(c.point, polygon), c.inside) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST(PtInPolygon, Square) {
+    const Polygon square = make({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    expectPoints(square, {
+                             {"centre", {5, 5}, true},
+                             {"left of it", {-1, 5}, false},
+                             {"right of it", {11, 5}, false},
+                             {"above", {5, 11}, false},
+                             {"below", {5, -1}, false},
+                             // Edges cover [low, high) in y and count only
+                             // crossings strictly right of the point.
+                             {"left edge", {0, 5}, true},
+                             {"right edge", {10, 5}, false},
+                             {"bottom edge", {5, 0}, true},
+                             {"top edge", {5, 10}, false},
+                             {"bottom-left corner", {0, 0}, true},
+                             {"top-right corner", {10, 10}, false},
+                         });
+    // Either way round.
+    const Polygon clockwise = make({{0, 10}, {10, 10}, {10, 0}, {0, 0}});
+    expectPoints(clockwise, {{"centre", {5, 5}, true}, {"outside", {15, 5}, false}});
+}
+
+TEST(PtInPolygon, RaysThroughVertices) {
+    // A diamond: the ray from (-5, 0) passes through the left vertex (a
+    // pass-through is counted once) and the right one.
+    const Polygon diamond = make({{0, -5}, {5, 0}, {0, 5}, {-5, 0}});
+    // A triangle with its apex at (5, 10): a point level with a peak.
+    const Polygon peak = make({{0, 0}, {10, 0}, {5, 10}});
+    // A "V" opening upward: (5, 0) is a valley, both edges above it.
+    const Polygon valley = make({{0, 10}, {5, 0}, {10, 10}});
+    expectPoints(diamond, {
+                              {"level with both side vertices, left", {-6, 0}, false},
+                              {"level with the vertices, inside", {0, 0}, true},
+                              {"level with the right vertex, outside", {6, 0}, false},
+                          });
+    expectPoints(peak, {
+                           {"level with the apex, left of it", {0, 10}, false},
+                           {"just under the apex", {5, 9.9}, true},
+                       });
+    expectPoints(valley, {
+                             {"level with the valley, left of it", {-3, 0}, false},
+                             {"in the valley's opening", {5, 5}, true},
+                         });
+}
+
+TEST(PtInPolygon, ConcaveOutline) {
+    // A "U": two uprights joined at the bottom, the notch in between.
+    const Polygon u = make({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});
+    expectPoints(u, {
+                        {"left upright", {5, 20}, true},
+                        {"right upright", {25, 20}, true},
+                        {"in the notch", {15, 20}, false},
+                        {"base", {15, 5}, true},
+                        {"level with the notch floor, in the notch", {15, 10}, false},
+                        {"right of everything", {35, 20}, false},
+                    });
+    // A star-like arrow with a reflex vertex on the ray.
+    const Polygon arrow = make({{0, 0}, {10, 5}, {0, 10}, {4, 5}});
+    expectPoints(arrow, {
+                            {"between the reflex vertex and the tip", {6, 5}, true},
+                            {"in the notch left of the reflex vertex", {2, 5}, false},
+                        });
+}
+
+TEST(PtInPolygon, DegenerateOutlines) {
+    EXPECT_FALSE(ptInPolygon({0, 0}, Polygon()));
+    EXPECT_FALSE(ptInPolygon({0, 0}, make({{0, 0}})));
+    EXPECT_FALSE(ptInPolygon({1, 0}, make({{0, 0}, {5, 0}})));  // only a horizontal edge
+}
+
+TEST(PolygonCollision, SeparatingAxes) {
+    const Polygon a = make({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        const char* what;
+        Polygon other;
+        bool overlap;
+    };
+    const std::vector<Case> cases{
+        {"overlapping", make({{5, 5}, {15, 5}, {15, 15}, {5, 15}}), true},
+        {"sharing a side", make({{10, 0}, {20, 0}, {20, 10}, {10, 10}}), true},
+        {"apart", make({{11, 0}, {21, 0}, {21, 10}, {11, 10}}), false},
+        {"apart along a diagonal", make({{12, 12}, {20, 12}, {16, 20}}), false},
+        {"inside", make({{2, 2}, {4, 2}, {3, 4}}), true},
+        {"triangle beyond the corner", make({{8, 14}, {14, 8}, {14, 14}}), false},
+        // Edges under one point truncate to zero: no separating axis of its own.
+        {"tiny polygon far away but under a's axes", make({{50, 50}, {50.5, 50}, {50.5, 50.5}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(polygonCollision(a, c.other), c.overlap);
+        EXPECT_EQ(polygonCollision(c.other, a), c.overlap);
+    }
+    const Polygon tiny1 = make({{0, 0}, {0.5, 0}, {0.5, 0.5}});
+    const Polygon tiny2 = make({{100, 100}, {100.5, 100}, {100.5, 100.5}});
+    EXPECT_TRUE(polygonCollision(tiny1, tiny2));  // as the game always computed it
+    EXPECT_FALSE(polygonCollision(a, Polygon()));
+}
+
+TEST(PolygonCollision, PolygonAgainstCircle) {
+    const Polygon a = make({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        const char* what;
+        Circle circle;
+        bool overlap;
+    };
+    const std::vector<Case> cases{
+        {"centre inside", {{5, 5}, 1}, true},
+        {"touching the right side", {{12, 5}, 2}, true},
+        {"right of it", {{13, 5}, 2}, false},
+        {"diagonally off the corner", {{13, 13}, 3}, false},
+        {"reaching the corner", {{12, 12}, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(polygonCircleCollision(a, c.circle), c.overlap);
+    }
+    EXPECT_FALSE(polygonCircleCollision(Polygon(), {{0, 0}, 5}));
+}
+
+TEST(RectangleCircle, SidesAndCorners) {
+    const Rectangle r{0, 10, 10, 0};  // left, right, top, bottom
+    struct Case {
+        const char* what;
+        Circle circle;
+        bool overlap;
+    };
+    const std::vector<Case> cases{
+        {"centre inside", {{5, 5}, 1}, true},
+        {"crossing the left side", {{-1, 5}, 2}, true},
+        {"exactly a radius off the left side", {{-2, 5}, 2}, false},
+        {"above", {{5, 13}, 2}, false},
+        {"passes the side tests but is off the top-right corner", {{12, 12}, 2.5f}, false},
+        {"reaches the top-right corner", {{12, 12}, 3}, true},
+        {"off the bottom-left corner", {{-2, -2}, 2.5f}, false},
+        {"off the top-left corner", {{-2, 12}, 2.5f}, false},
+        {"off the bottom-right corner", {{12, -2}, 2.5f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rectangleCircleCollision(r, c.circle), c.overlap);
+    }
+}
+
+TEST(PolygonData, VerticesAndOutline) {
+    Polygon p;
+    p.addVec({1, 2});
+    p.addVec({3, 4});
+    p.addVec({5, 6});
+    EXPECT_EQ(p.getVecNum(), 3);
+    EXPECT_EQ(p.getVectAt(1), Vec2(3, 4));
+    EXPECT_EQ(p.getVectAt(3), Vec2(0, 0));  // outside: a caller error answered with (0, 0)
+    Polygon copy = p;
+    copy.addVec({7, 8});
+    EXPECT_EQ(p.getVecNum(), 3);  // copies are independent
+}
+
+}  // namespace

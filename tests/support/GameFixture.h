@@ -1,0 +1,73 @@
+// A game-side test fixture over the harness: a fresh director, clock and
+// view, a private temp folder that is both the asset root and the writable
+// path (so files the test writes are found like shipped assets), and a
+// fresh audio engine record. Helpers write text files and solid pictures
+// under that folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "support/HarnessTest.h"
+
+namespace salon_test {
+
+class GameTest : public HarnessTest {
+protected:
+    void SetUp() override {
+        engine::FileUtils::destroyInstance();
+        std::string pattern = (std::filesystem::temp_directory_path() / "salon-game-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern + "/";
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+        engine::FileUtils::getInstance()->setWritablePath(root);
+        HarnessTest::SetUp();
+        engine::SimpleAudioEngine::getInstance()->reset();
+    }
+    void TearDown() override {
+        HarnessTest::TearDown();
+        engine::FileUtils::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    // Writes bytes to a file under the temp folder, folders included; the
+    // full path.
+    std::string put(const std::string& path, const std::string& bytes) {
+        const std::string full = root + path;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << bytes;
+        return full;
+    }
+
+    // A solid, opaque w x h PNG under the temp folder; the full path.
+    std::string putPicture(const std::string& path, int w, int h, unsigned char r = 255, unsigned char g = 255,
+                           unsigned char b = 255) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = r;
+            pixels[i + 1] = g;
+            pixels[i + 2] = b;
+            pixels[i + 3] = 255;
+        }
+        engine::Image* image = engine::Image::create();
+        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        EXPECT_TRUE(image->saveToFile(root + path, false));
+        return root + path;
+    }
+
+    static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }
+
+    std::string root;
+};
+
+}  // namespace salon_test
