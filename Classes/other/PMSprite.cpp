@@ -61,7 +61,10 @@ void PMSprite::addListener(bool swallow) {
 
 void PMSprite::onEnter() {
     Sprite::onEnter();
-    if (Node* parent = getParent()) m_parentOrigin = parent->convertToWorldSpace(Vec2(0, 0));
+    if (Node* parent = getParent()) {
+        const Size& size = parent->getContentSize();
+        m_parentOrigin = parent->getNodeToWorldTransform().applyRect(Rect(0, 0, size.width, size.height)).origin;
+    }
     m_startPos = getPosition();
 }
 
@@ -113,11 +116,22 @@ bool PMSprite::TouchBegan(Touch* touch, Event*) {
     Node* parent = getParent();
     const Vec2 point = parent ? parent->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     if (!getBoundingBox().containsPoint(point)) return false;
-    if (m_clickListener) m_clickListener(this, kTouchBegan);
+    if (m_clickListener) {
+        ClickListener listener = m_clickListener;
+        listener(this, kTouchBegan);
+    }
     return true;
 }
 
 void PMSprite::TouchMoved(Touch* touch, Event* event) {
+    // A listener may take the sprite off the stage; it lives to the end of
+    // this move.
+    retain();
+    moved(touch, event);
+    release();
+}
+
+void PMSprite::moved(Touch* touch, Event* event) {
     if (m_clickListener) m_clickListener(this, kTouchMoved);
     if (!m_bDragEnable) return;
     setPosition(getPosition() + touch->getDelta());
@@ -147,7 +161,12 @@ void PMSprite::finishTouch(Touch* touch, TouchEventType type) {
         setPosition(getPosition() + touch->getDelta());
         moveBack();
     }
-    if (m_clickListener) m_clickListener(this, type);
+    if (m_clickListener) {
+        retain();
+        ClickListener listener = m_clickListener;
+        listener(this, type);
+        release();
+    }
 }
 
 void PMSprite::TouchEnded(Touch* touch, Event*) { finishTouch(touch, kTouchEnded); }

@@ -89,6 +89,7 @@ public:
 protected:
     PMSprite() = default;
     void addListener(bool swallow);
+    void moved(engine::Touch* touch, engine::Event* event);
     void finishTouch(engine::Touch* touch, TouchEventType type);
 
     engine::Vec2 m_responseOffset;

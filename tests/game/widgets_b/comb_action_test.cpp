@@ -190,6 +190,49 @@ TEST_F(CombActionTest, MoveInFromTheBottomRisesWithAnExponentialEaseOut) {
     EXPECT_EQ(a->getCombActionState(), kCombActionDone);
 }
 
+// Each move-in, for an action duration of half a second.
+struct MoveInCase {
+    const char* name;
+    CombActionBase* (*make)(Node*, const Vec2&, ActionDirection);
+};
+
+class MoveInTest : public CombActionTest, public ::testing::WithParamInterface<MoveInCase> {};
+
+TEST_P(MoveInTest, EndsOnItsDestinationAfterTheActionDuration) {
+    CombActionBase* a = GetParam().make(node, Vec2(100, 200), kActionDirectionLeft);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NEAR(node->getPositionX(), -50, kEps) << "placed at once, left of the visible area";
+    EXPECT_NEAR(node->getPositionY(), 200, kEps);
+    a->setActionDuration(0.5f);
+    manager->registerAction(a, kCombTriggerNow, "");
+    h->step(29);
+    EXPECT_EQ(a->getCombActionState(), kCombActionRunning);
+    h->step(1);
+    EXPECT_EQ(a->getCombActionState(), kCombActionDone);
+    EXPECT_NEAR(node->getPositionX(), 100, kEps);
+    EXPECT_NEAR(node->getPositionY(), 200, kEps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MoveInTest,
+    ::testing::Values(
+        MoveInCase{"exponential",
+                   [](Node* n, const Vec2& d, ActionDirection dir) -> CombActionBase* {
+                       return CombActionMoveInEaseExponential::create(n, d, dir);
+                   }},
+        MoveInCase{"bounce",
+                   [](Node* n, const Vec2& d, ActionDirection dir) -> CombActionBase* {
+                       return CombActionMoveInBounce::create(n, d, dir);
+                   }},
+        MoveInCase{"throwBack",
+                   [](Node* n, const Vec2& d, ActionDirection dir) -> CombActionBase* {
+                       auto* a = CombActionThrowBackIn::create(n, d, dir);
+                       EXPECT_FLOAT_EQ(a->getBackDistance(), 40);
+                       EXPECT_FLOAT_EQ(a->getBackDuration(), 0.15f);
+                       return a;
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Where a 100 x 40 node anchored at its centre waits before moving in to
 // (200, 300) of a parent whose origin is (10, 20) in the world.
 struct StartCase {

@@ -122,6 +122,31 @@ TEST_F(GridViewTest, AnEmptyCellKeepsTheOthersInPlace) {
     EXPECT_NEAR(grid->getMenu()->getChildren().at(1)->getPositionY(), 320 - 220, kEps);
 }
 
+TEST_F(GridViewTest, TwoColumnsFillRowByRow) {
+    grid->m_nColumns = 2;
+    grid->m_fSpacingX = 10;
+    grid->m_fMarginLeft = 5;
+    grid->m_fMarginTop = 7;
+    fill(5);
+    EXPECT_EQ(grid->getContainer()->getContentSize().height, 7 + 3 * 100 + 2 * 10);
+    Node* item3 = grid->getMenu()->getChildren().at(3);
+    EXPECT_NEAR(item3->getPositionX(), 5 + 110, kEps);
+    EXPECT_NEAR(item3->getPositionY(), 327 - 7 - 110, kEps);
+}
+
+TEST_F(GridViewTest, ACancelledDragSnapsLikeAReleasedOne) {
+    fill(7);
+    setOffsetY(0);
+    h->step();
+    h->touchDown(300, 660);
+    for (int i = 1; i <= 10; ++i) h->touchMove(300, 660 - 25 * i);
+    h->touchCancel(300, 410);
+    EXPECT_TRUE(grid->isLocked());
+    h->advance(0.5);
+    EXPECT_NEAR(offsetY(), -220, kEps);
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(GridViewTest, ColumnsLeftAtZeroLayOutOneColumn) {
     grid->m_nColumns = 0;
     fill(3);
@@ -289,6 +314,25 @@ TEST_F(GridViewTest, TheListenerHearsEveryScroll) {
     dragY(400, 100, 4);
     EXPECT_GE(recorder.scrolled.size(), 4u);
     EXPECT_NEAR(recorder.scrolled[0], -335, kEps);
+}
+
+TEST_F(GridViewTest, WithoutAStepAFlickCoastsOnTheScrollViewsDeceleration) {
+    fill(7);
+    grid->setAdjustStep(0);  // no snapping
+    setOffsetY(-300);
+    h->step();
+    h->touchDown(300, 400);
+    for (int i = 1; i <= 4; ++i) h->touchMove(300, 400 - 20 * i);
+    h->touchUp(300, 320);
+    const double released = offsetY();
+    h->step(5);
+    EXPECT_LT(offsetY(), released - 20) << "the content coasts on";
+    h->advance(3);
+    EXPECT_NEAR(offsetY(), -360, kEps) << "and settles back inside after running past the end";
+    EXPECT_FALSE(grid->isLocked());
+    grid->setAdjustStep(-1);  // back to the item step
+    grid->refresh();
+    EXPECT_FLOAT_EQ(grid->getAdjustStep(), 110);
 }
 
 TEST_F(GridViewTest, WithScrollingOffATouchOnlyClicks) {

@@ -180,6 +180,20 @@ TEST_F(PMSpriteTest, ARectangleFromANodeIsInWorldCoordinates) {
     EXPECT_TRUE(sprite->getResponseRects().empty());
 }
 
+TEST_F(PMSpriteTest, AListenerMayRemoveTheSpriteMidDrag) {
+    sprite->setDragEnable(true);
+    sprite->addResponseRect(Rect(150, 50, 100, 100));
+    sprite->setTouchListener([this](PMSprite* s, Touch*, Event*, const Rect&, int, PMSprite::RectEventType t) {
+        reports.push_back(std::to_string(t));
+        if (t == PMSprite::kRectEnter) s->removeFromParent();
+    });
+    h->touchDown(100, 100);
+    h->touchMove(160, 100);
+    h->touchMove(170, 100);
+    h->touchUp(170, 100);
+    EXPECT_EQ(reports, (std::vector<std::string>{"0", "1"}));
+}
+
 TEST_F(PMSpriteTest, AMissingPictureGivesNoSprite) { EXPECT_EQ(PMSprite::create("none.png"), nullptr); }
 
 }  // namespace
