@@ -62,6 +62,18 @@ TEST_F(StreetTest, MusicGoesToTheEngineAndTheNextSceneStillGetsItsTrack) {
     leaveHub();
     AudioUtil::getInstance()->playBackGroundMusic("sound/bg/makeup.mp3");
     EXPECT_EQ(audio->musicPath(), "sound/bg/makeup.mp3");
+
+    // The hub's own sounds do not ask the utility's music and effect
+    // switches: they play with both off.
+    AudioUtil::getInstance()->closeBgMusic();
+    AudioUtil::getInstance()->closeAllEffect();
+    audio->clearRecord();
+    StreetViewScene::s_startPos.x = static_cast<float>(320 - 972);
+    enterHub();
+    EXPECT_EQ(audio->musicPath(), "sound/bg/map.mp3");
+    EXPECT_EQ(audio->count("playEffect", "sound/model/Home/home_Nadia.mp3"), 1);
+    h->tap(320, 333);
+    EXPECT_EQ(audio->count("playEffect", "sound/ui/magic.mp3"), 1);
 }
 
 TEST_F(StreetTest, FirstVisitScrollsByItselfForFifteenSecondsWithTheGroundAtItsPace) {
