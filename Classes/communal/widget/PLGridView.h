@@ -87,6 +87,9 @@ public:
     PLAdapter* getAdapter() const { return m_pAdapter; }
     void refresh();
     void setDirection(Direction direction);
+    // The scenes' form: 0 horizontal, 1 vertical, other values as the
+    // scroll view takes them (2 both, -1 none).
+    void setDirection(int direction) { setDirection(static_cast<Direction>(direction)); }
     void setItemClickCall(const ItemClickCallback& callback) { m_fnItemClick = callback; }
     void setScrollEnable(bool enable) { m_bScrollEnabled = enable; }
     void setScrollCallback(PLGridViewScrollCallback* listener);

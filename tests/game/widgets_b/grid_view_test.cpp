@@ -155,7 +155,7 @@ TEST_F(GridViewTest, ColumnsLeftAtZeroLayOutOneColumn) {
 }
 
 TEST_F(GridViewTest, AHorizontalGridFillsColumnByColumn) {
-    grid->setDirection(PLGridView::Direction::HORIZONTAL);
+    grid->setDirection(0);  // horizontal, as the scenes write it
     grid->m_nRows = 2;
     grid->m_fSpacingX = 10;
     fill(5);
