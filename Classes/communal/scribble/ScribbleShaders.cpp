@@ -142,15 +142,23 @@ public:
     // Normalised coordinate (v = row direction).
     Color4F at(double u, double v) const {
         if (!m_ok) return Color4F(0, 0, 0, 0);
-        const double tu = snap(u * m_s.w), tv = snap(v * m_s.h);
+        const double tu = u * m_s.w, tv = v * m_s.h;
         if (!(std::fabs(tu) < 1e9 && std::fabs(tv) < 1e9)) return Color4F(0, 0, 0, 0);
-        const int64_t fu = sampling::toFixed(tu), fv = sampling::toFixed(tv);
-        const uint32_t p = m_s.linear ? m_s.filtered(fu, fv) : m_s.nearest(fu, fv);
+        // In 1/256 texel: round half away from zero, then 32.32 fixed point.
+        const int64_t su = snap(tu), sv = snap(tv);
+        const int64_t fu = su * (int64_t(1) << 24), fv = sv * (int64_t(1) << 24);
+        // On a texel centre bilinear gives the texel itself: skip the blend
+        // (the common case of a stamp on whole points).
+        const bool centre = (su & 255) == 128 && (sv & 255) == 128;
+        const uint32_t p = (m_s.linear && !centre) ? m_s.filtered(fu, fv) : m_s.nearest(fu, fv);
         return Color4F(texelR(p) / 255.0f, texelG(p) / 255.0f, texelB(p) / 255.0f, texelA(p) / 255.0f);
     }
 
 private:
-    static double snap(double x) { return std::nearbyint(x * 256.0) / 256.0; }
+    static int64_t snap(double x) {
+        const double s = x * 256.0;
+        return int64_t(s >= 0 ? s + 0.5 : s - 0.5);
+    }
     sampling::Sampler m_s;
     bool m_ok = false;
 };
