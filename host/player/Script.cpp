@@ -136,9 +136,8 @@ Script parseScript(const std::string& text, const std::string& fileName) {
                 return script;
             }
         }
-        if ((c.verb == "shot" || c.verb == "dump") &&
-            (c.args[0].find('/') != std::string::npos || c.args[0].find("..") != std::string::npos) &&
-            c.verb == "shot") {
+        // A shot lands in the screenshot folder: it takes a name, not a path.
+        if (c.verb == "shot" && (c.args[0].find('/') != std::string::npos || c.args[0].find("..") != std::string::npos)) {
             fail("a shot is named, not a path");
             return script;
         }
