@@ -3,7 +3,12 @@
 // anti-aliased alpha brush (make-up) and the fading erase (the wipe timer
 // repaints at 20 Hz), plus the pattern brush of the bag design. Every stamp
 // runs the painting program per pixel and lands before the next one.
+//
+// For scale, the same 100 stamps done by pixman as a plain composite (the
+// target's pixels under the brush, masked by the brush, OVER the canvas),
+// which is what the anti-aliased premultiplied brush computes.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <cmath>
 #include <vector>
@@ -118,6 +123,31 @@ void BM_StrokePattern(benchmark::State& state) {
     node->release();
 }
 BENCHMARK(BM_StrokePattern)->Unit(benchmark::kMicrosecond);
+
+void BM_StrokePixmanReference(benchmark::State& state) {
+    std::vector<uint32_t> canvas(size_t(kCanvas) * kCanvas, 0), target(size_t(kCanvas) * kCanvas),
+        brush(size_t(kBrush) * kBrush);
+    for (int y = 0; y < kCanvas; ++y)
+        for (int x = 0; x < kCanvas; ++x) target[size_t(y) * kCanvas + size_t(x)] = targetTexel(x, y);
+    for (int y = 0; y < kBrush; ++y)
+        for (int x = 0; x < kBrush; ++x) brush[size_t(y) * kBrush + size_t(x)] = brushTexel(x, y);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, kCanvas, kCanvas, canvas.data(), kCanvas * 4);
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8b8g8r8, kCanvas, kCanvas, target.data(), kCanvas * 4);
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8b8g8r8, kBrush, kBrush, brush.data(), kBrush * 4);
+    const std::vector<Vec2> pts = strokePoints();
+    for (auto _ : state) {
+        for (const Vec2& p : pts) {
+            const int x = int(p.x) + kCanvas / 2 - kBrush / 2, y = int(p.y) + kCanvas / 2 - kBrush / 2;
+            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, x, y, 0, 0, x, y, kBrush, kBrush);
+        }
+        benchmark::DoNotOptimize(canvas[0]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kStamps);
+    pixman_image_unref(dst);
+    pixman_image_unref(src);
+    pixman_image_unref(mask);
+}
+BENCHMARK(BM_StrokePixmanReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

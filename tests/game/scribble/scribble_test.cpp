@@ -322,9 +322,15 @@ TEST_F(PaintTest, AlphaTestValuesOutsideTheUnitRangeAreLoggedAndUsed) {
     EXPECT_FLOAT_EQ(s->getUniformFloat("f_alpha_value_target"), -0.5f);
 }
 
-TEST_F(PaintTest, ResetLeavesATransparentOpaqueWhiteCanvas) {
+TEST_F(PaintTest, WholePicturesFillTheCanvasAndResetLeavesItTransparentOpaqueAndWhite) {
     ScribbleNode* n = makeNode(Size(8, 8));
-    n->paint(std::string("target.png"));
+    n->paint(std::string("target.png"));  // upright, its bottom-left corner on the canvas's
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(at(n->getCanvas(), x, y), premultiplied(targetPixel(x, 7 - y)));
+    n->disAntiAliasing();
+    EXPECT_FALSE(n->getCanvas()->getTexture()->isAntialiased());
+    n->antiAliasing();
+    EXPECT_TRUE(n->getCanvas()->getTexture()->isAntialiased());
     Sprite* picture = n->getCanvas()->getSprite();
     picture->setOpacity(30);
     picture->setColor(Color3B(0, 0, 0));
