@@ -155,8 +155,8 @@ std::vector<Vec2> Scribble::strokePoints(const Vec2& from, const Vec2& to) const
     if (!m_pBrush) return points;
     // A stamp every quarter brush; at least one point, so that a narrow
     // brush still moves along the segment.
-    int interval = int(m_pBrush->getContentSize().width / 4 * m_pBrush->getScaleX());
-    if (interval < 1) interval = 1;
+    const double quarter = std::floor(m_pBrush->getContentSize().width / 4 * m_pBrush->getScaleX());
+    const double interval = quarter >= 1 ? quarter : 1;
     const Vec2 d = to - from;
     const double length = std::sqrt(d.x * d.x + d.y * d.y);
     if (!std::isfinite(length)) return points;

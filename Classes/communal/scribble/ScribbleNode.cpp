@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -63,8 +64,10 @@ bool ScribbleNode::useBrush(const std::string& path, Scribble::BrushType type, f
     Texture2D* texture = nullptr;
     if (std::fabs(scale - 1.0f) > 0.001f) {
         Sprite* picture = Sprite::create(path);
-        const int w = picture ? int(picture->getContentSize().width * scale) : 0;
-        const int h = picture ? int(picture->getContentSize().height * scale) : 0;
+        // Sizes beyond what a texture can hold (or a negative scale) make no brush.
+        auto whole = [](double v) { return v >= 1 && v <= Image::kMaxDimension ? int(v) : 0; };
+        const int w = picture ? whole(picture->getContentSize().width * scale) : 0;
+        const int h = picture ? whole(picture->getContentSize().height * scale) : 0;
         RenderTexture* rt = w > 0 && h > 0 ? RenderTexture::create(w, h, Texture2D::PixelFormat::RGBA8888,
                                                                    GL_DEPTH24_STENCIL8)
                                            : nullptr;

@@ -280,8 +280,9 @@ TEST_F(PaintTest, BrushesAndTargetsThatCannotBeLoadedChangeNothing) {
     EXPECT_FALSE(n->useBrush("", Scribble::kBrushErase));
     EXPECT_FALSE(n->useBrush("missing.png", Scribble::kBrushErase));
     EXPECT_FALSE(n->useBrush("missing.png", Scribble::kBrushErase, 2.0f));
-    EXPECT_EQ(h->log().count("brush is null"), 2);
-    EXPECT_EQ(h->log().count("Warning: Dot use this function frequently"), 4);
+    EXPECT_FALSE(n->useBrush("white4.png", Scribble::kBrushErase, -1.0f));  // no size to draw at
+    EXPECT_EQ(h->log().count("brush is null"), 3);
+    EXPECT_EQ(h->log().count("Warning: Dot use this function frequently"), 5);
     EXPECT_EQ(n->getScribble()->getBrush()->getTexture(), brush);
     EXPECT_EQ(n->getScribble()->getBrushType(), Scribble::kBrushAlpha);
 
