@@ -144,7 +144,8 @@ Canvas paint(const Entry& e) {
         labelInk = darker(c0, 0.7f);
     } else if (e.look == "round") {
         double r = std::min(W, H) * 0.25;
-        roundRect(wk, darker(c0), 0, 0, W, H, r);
+        // A light button gets a softer rim: grey rims read as shadows.
+        roundRect(wk, darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0, 0, W, H, r);
         double b = std::max(1.0, std::min(W, H) / 14);
         roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
     } else if (e.look == "ellipse") {
