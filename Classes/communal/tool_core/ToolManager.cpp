@@ -34,6 +34,12 @@ ToolManager::~ToolManager() {
     if (s_instance == this) s_instance = nullptr;
 }
 
+void ToolManager::onExit() {
+    // Off the stage the listener is paused and would miss the release.
+    endPressAsCancel();
+    Node::onExit();
+}
+
 void ToolManager::registerManager(Node* parent, int zOrder) {
     if (getParent()) {
         assertLog("ToolManager 已注册,要重新注册请先调用clear()", __FILE__, __LINE__);
@@ -206,6 +212,9 @@ bool ToolManager::toolTouchBegin(Touch* touch, Event* event) {
         if (!getParent()) engine::log("ToolManager 未注册...");
         return false;
     }
+    // One press at a time: a second finger must not take the tool from the
+    // first, whose logic would then never hear its end.
+    if (m_pCurrentTool && m_pCurrentTool->m_pTouch && m_pCurrentTool->m_pTouch != touch) return false;
     m_pCurrentTool = nullptr;
     m_bUseStarted = false;
     // The list may change under a tool's hit test; walk a copy.
@@ -299,6 +308,13 @@ void ToolManager::toolTouchCancel(Touch* touch, Event* event) {
 }
 
 void ToolManager::endPressAsCancel() {
-    if (!m_pCurrentTool) return;
-    toolTouchCancel(m_pCurrentTool->m_pTouch, nullptr);
+    Tool* tool = m_pCurrentTool;
+    if (!tool) return;
+    // The scene is going: the logic must stop, but no effect is started on
+    // a tool that is about to leave the stage with its actions.
+    if (m_bInUse && m_bUseStarted) tool->executeLogicUp();
+    if (m_bInUse) tool->setLocalZOrder(m_nSavedZOrder);
+    m_fMove = 0;
+    m_pCurrentTool = nullptr;
+    m_bUseStarted = false;
 }

@@ -24,9 +24,13 @@
 //   effect runs, and when its use had begun its logic gets touchEnd as on a
 //   cancel (loop sound, particle and timers stop). Later moves and the
 //   release do not reach it unless toolEnterUse gives the press back.
-// - clear() ends a press still in progress the same way before it forgets
-//   the tools, so nothing keeps running for a scene that is going; a care
-//   layer that goes also calls clearCallbacks().
+// - One press at a time: while a press holds a tool, other fingers' presses
+//   are not claimed.
+// - clear() ends a press still in progress before it forgets the tools: its
+//   logic gets touchEnd when its use had begun (no effect is run), so
+//   nothing keeps running for a scene that is going. A care layer that goes
+//   calls clear(true) and clearCallbacks(). Leaving the stage ends a press
+//   the same way (the paused listener would miss its release).
 // - Name lists only grow and survive clear(), so indexes kept in tools stay
 //   valid for the whole run.
 // One instance for the run (getInstance); it is a node attached to the care
@@ -55,6 +59,7 @@ public:
     static ToolManager* getInstance();
     ~ToolManager() override;
     std::string getDescription() const override { return "ToolManager"; }
+    void onExit() override;
 
     void registerManager(engine::Node* parent, int zOrder);
     void clear(bool removeTools);

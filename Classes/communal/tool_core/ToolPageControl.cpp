@@ -47,6 +47,8 @@ bool ToolPageControl::initWithHeight(float height) {
 }
 
 void ToolPageControl::onEnter() {
+    // A press that was going when the bar left the stage lost its end.
+    m_pPressTouch = nullptr;
     LayerColor::onEnter();
     scheduleUpdate();
 }
@@ -196,6 +198,11 @@ bool ToolPageControl::maskTouchBegin(Touch* touch, Event* event) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     const Size& size = getContentSize();
     if (!Rect(0, 0, size.width, size.height).containsPoint(p)) return false;
+    // One finger at a time: a second one inside the strip is claimed and
+    // ignored, so it neither takes over the first one's swipe or tool nor
+    // reaches a tool past the bar's decision.
+    if (m_pPressTouch && m_pPressTouch != touch) return true;
+    m_pPressTouch = touch;
     m_bToolOut = false;
     m_fPullUp = 0;
     m_fDecideMove = 0;
@@ -204,6 +211,7 @@ bool ToolPageControl::maskTouchBegin(Touch* touch, Event* event) {
 }
 
 void ToolPageControl::maskTouchMove(Touch* touch, Event* event) {
+    if (touch != m_pPressTouch) return;
     ToolManager* manager = ToolManager::getInstance();
     if (!m_bToolPressed) {
         if (m_bPaging) handleMoveLogic(touch);
@@ -240,6 +248,8 @@ void ToolPageControl::maskTouchMove(Touch* touch, Event* event) {
 }
 
 void ToolPageControl::maskTouchEnd(Touch* touch, Event* event) {
+    if (touch != m_pPressTouch) return;
+    m_pPressTouch = nullptr;
     if (!m_bToolPressed) {
         handleReleaseLogic(touch, true);
         return;
@@ -283,6 +293,8 @@ bool ToolPageControl::scrollPages(float dx) {
 
 void ToolPageControl::handleReleaseLogic(Touch*, bool notice) {
     if (m_vPages.empty()) return;
+    // A page chosen since the last frame is clamped by the layout first.
+    if (m_bLayoutDue) doLayout();
     const double x = m_vPages.at(static_cast<size_t>(m_nCurPage))->getPositionX();
     const double w = getContentSize().width;
     if (notice && x <= -w / 10 && m_nCurPage + 1 < getPageCount()) {

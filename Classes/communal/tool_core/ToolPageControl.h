@@ -6,7 +6,9 @@
 // - Every press inside the strip (its own space, (0,0) to its content size,
 //   edges inside) is claimed and swallowed here and handed to the tool
 //   manager; presses outside are left to what lies below. While hidden (or
-//   an ancestor is), or while m_bBusy is set, the bar claims nothing.
+//   an ancestor is), or while m_bBusy is set, the bar claims nothing. One
+//   finger at a time: another touch inside the strip during a press is
+//   claimed and ignored.
 // - The first 10 points of a press on a tool decide: a move within 45
 //   degrees of the horizontal swipes the pages (the tool goes back to the
 //   bar), a steeper one pulls the tool out. A swipe that began on a tool
@@ -105,6 +107,9 @@ public:
     float m_fLeftBoundary = 0;
     float m_fRightBoundary = 0;
     bool m_bLayoutDue = false;
+    // The touch of the press in progress (not retained: the dispatcher keeps
+    // it alive until its end, which clears this).
+    engine::Touch* m_pPressTouch = nullptr;
 
     static constexpr float kDecideDistance = 10.0f;
     static constexpr float kPullUpDistance = 30.0f;

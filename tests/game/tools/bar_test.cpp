@@ -299,6 +299,33 @@ TEST_F(BarTest, TheScriptedScrollSlidesForItsDurationAndCallsBackOnce) {
     EXPECT_EQ(done, std::vector<int>{1});
 }
 
+TEST_F(BarTest, ASecondFingerOnTheBarIsNotClaimedDuringASwipe) {
+    pages(3);
+    h->touchDown(600, 120, 0);
+    h->touchMove(550, 120, 0);
+    h->touchDown(275, 50, 1);  // on the tool (moved 50 left): claimed and ignored
+    EXPECT_EQ(belowTouches, 0);
+    h->touchMove(200, 50, 1);
+    h->touchUp(200, 50, 1);
+    EXPECT_TRUE(take().empty());
+    EXPECT_NEAR(pageX(0), -50, 1e-9);
+    h->touchUp(550, 120, 0);
+    h->advance(0.3);
+    EXPECT_NEAR(pageX(0), 0, 1e-3);
+    h->tap(320, 50, 1);
+    EXPECT_EQ(take()[0], "before:1:0");
+}
+
+TEST_F(BarTest, AReleaseRightAfterChoosingAPageOutOfRangeIsSafe) {
+    pages(2);
+    bar->setPage(9);  // shows the last page from the next layout on
+    bar->handleReleaseLogic(nullptr, true);
+    EXPECT_EQ(bar->getCurPageIndex(), 1);
+    bar->setPage(0);
+    bar->handleReleaseLogic(nullptr, true);
+    EXPECT_EQ(bar->getCurPageIndex(), 0);
+}
+
 TEST_F(BarTest, TheBarClaimsTouchesInsideItsStripOnly) {
     pages(2);
     h->tap(600, 140);  // empty bar space

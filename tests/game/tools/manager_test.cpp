@@ -254,7 +254,7 @@ TEST_F(ManagerTest, ClearingMidPressEndsThePressAndForgetsToolsAndCallbacks) {
     SimpleAudioEngine::getInstance()->clearRecord();
     manager->clear(true);
     manager->clearCallbacks();
-    EXPECT_EQ(take(), (Steps{"logic end", "after:1:0"}));
+    EXPECT_EQ(take(), Steps{"logic end"});
     EXPECT_EQ(sounds("stopEffect").size(), 1u);
     EXPECT_TRUE(manager->m_vTools.empty());
     EXPECT_EQ(manager->getParent(), nullptr);
@@ -272,9 +272,34 @@ TEST_F(ManagerTest, ClearingBeforeTheTimerFiresStartsNoUse) {
     h->touchDown(100, 100);
     take();
     manager->clear(true);
-    EXPECT_EQ(take(), Steps{"after:1:0"});  // back to rest; its logic never began
     h->advance(0.5);
-    EXPECT_TRUE(take().empty());
+    EXPECT_TRUE(take().empty());  // its logic never began
+}
+
+TEST_F(ManagerTest, AUseEndsWhenTheSceneLeavesTheStage) {
+    makeTool(1, Vec2(100, 100));
+    h->touchDown(100, 100);
+    holdUntilStart();
+    take();
+    h->runScene(Scene::create());
+    EXPECT_EQ(take(), Steps{"logic end"});
+    EXPECT_EQ(manager->m_pCurrentTool, nullptr);
+}
+
+TEST_F(ManagerTest, ASecondFingerDoesNotTakeOverThePress) {
+    makeTool(1, Vec2(100, 100));
+    makeTool(2, Vec2(300, 100));
+    take();
+    h->touchDown(100, 100, 0);
+    h->touchDown(300, 100, 1);
+    EXPECT_EQ(belowTouches, 1);
+    h->touchUp(300, 100, 1);
+    holdUntilStart();
+    h->touchUp(100, 100, 0);
+    EXPECT_EQ(take(), (Steps{"before:1:0", "logic down", "using:1:0", "hook begin:1", "logic end", "after:1:0",
+                             "hook end:1"}));
+    h->tap(300, 100, 1);  // free again
+    EXPECT_EQ(take()[0], "before:2:0");
 }
 
 TEST_F(ManagerTest, MissingThingsAreLoggedAndRunNothing) {
