@@ -5,7 +5,11 @@
 
 #include <vector>
 
+#include "engine/render/DrawNode.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
 #include "other/Polygon.h"
+#include "support/HarnessTest.h"
 
 using engine::Vec2;
 
@@ -180,6 +184,33 @@ TEST(PolygonData, VerticesAndOutline) {
     Polygon copy = p;
     copy.addVec({7, 8});
     EXPECT_EQ(p.getVecNum(), 3);  // copies are independent
+}
+
+class PolygonDraw : public salon_test::HarnessTest {};
+
+TEST_F(PolygonDraw, OutlineIsClosedWithOneLinePerEdge) {
+    engine::DrawNode* canvas = engine::DrawNode::create();
+    make({{5, 5}}).draw(canvas);
+    EXPECT_EQ(canvas->getPrimitiveCount(), 0u);
+    const Polygon triangle = make({{2.5, 2.5}, {17.5, 2.5}, {2.5, 17.5}});
+    triangle.draw(canvas);
+    EXPECT_EQ(canvas->getPrimitiveCount(), 3u);
+    triangle.draw(nullptr);  // nothing to draw into: nothing happens
+
+    // Drawn: the closing edge (last vertex back to the first) is there, the
+    // inside stays empty.
+    engine::RenderTexture* rt = engine::RenderTexture::create(20, 20);
+    rt->begin();
+    rt->visitNode(canvas);
+    rt->end();
+    engine::Image* image = rt->newImage(false);  // row 0 = y 0
+    ASSERT_NE(image, nullptr);
+    auto alphaAt = [image](int x, int y) { return image->getData()[(static_cast<size_t>(y) * 20 + x) * 4 + 3]; };
+    EXPECT_GT(alphaAt(2, 10), 0);   // closing edge x = 2
+    EXPECT_GT(alphaAt(10, 2), 0);   // first edge y = 2
+    EXPECT_EQ(alphaAt(5, 5), 0);    // inside
+    EXPECT_EQ(alphaAt(15, 15), 0);  // outside, beyond the diagonal
+    image->release();
 }
 
 }  // namespace
