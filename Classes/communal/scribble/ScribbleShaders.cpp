@@ -5,6 +5,7 @@
 #include "communal/scribble/ScribbleShaders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "communal/scribble/Scribble.h"
@@ -125,12 +126,22 @@ void main()
 
 namespace {
 
+// Byte -> 0..1 float exactly as b / 255.0f, without the division.
+const float* unitFloats() {
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i) / 255.0f;
+        return t;
+    }();
+    return table.data();
+}
+
 // A texture read in texel units, the coordinate snapped to 1/256 texel (a
 // GPU's sub-texel precision) so that texel centres reached through float
 // arithmetic sample exactly. Null or empty textures read (0,0,0,0).
 class Tex {
 public:
-    explicit Tex(const Texture2D* t) {
+    explicit Tex(const Texture2D* t) : m_unit(unitFloats()) {
         if (t && t->getPixelsWide() > 0 && t->getPixelsHigh() > 0) {
             m_s.pixels = t->getPixels();
             m_s.w = t->getPixelsWide();
@@ -139,10 +150,22 @@ public:
             m_ok = true;
         }
     }
+    // The size (points) that positions are divided by, as a shader divides
+    // by its size uniform: position / size * texels, folded into one factor.
+    // A zero size sends every position out of range (GLSL's inf).
+    void setSize(const Vec2& size) {
+        m_kx = size.x != 0 ? m_s.w / size.x : kHuge;
+        m_ky = size.y != 0 ? m_s.h / size.y : kHuge;
+    }
     // Normalised coordinate (v = row direction).
-    Color4F at(double u, double v) const {
+    Color4F at(double u, double v) const { return texel(u * m_s.w, v * m_s.h); }
+    // A position in points over the size given to setSize.
+    Color4F atPosition(double x, double y) const { return texel(x * m_kx, y * m_ky); }
+
+private:
+    static constexpr double kHuge = 1e300;
+    Color4F texel(double tu, double tv) const {
         if (!m_ok) return Color4F(0, 0, 0, 0);
-        const double tu = u * m_s.w, tv = v * m_s.h;
         if (!(std::fabs(tu) < 1e9 && std::fabs(tv) < 1e9)) return Color4F(0, 0, 0, 0);
         // In 1/256 texel: round half away from zero, then 32.32 fixed point.
         const int64_t su = snap(tu), sv = snap(tv);
@@ -151,15 +174,15 @@ public:
         // (the common case of a stamp on whole points).
         const bool centre = (su & 255) == 128 && (sv & 255) == 128;
         const uint32_t p = (m_s.linear && !centre) ? m_s.filtered(fu, fv) : m_s.nearest(fu, fv);
-        return Color4F(texelR(p) / 255.0f, texelG(p) / 255.0f, texelB(p) / 255.0f, texelA(p) / 255.0f);
+        return Color4F(m_unit[texelR(p)], m_unit[texelG(p)], m_unit[texelB(p)], m_unit[texelA(p)]);
     }
-
-private:
     static int64_t snap(double x) {
         const double s = x * 256.0;
         return int64_t(s >= 0 ? s + 0.5 : s - 0.5);
     }
     sampling::Sampler m_s;
+    const float* m_unit;
+    double m_kx = kHuge, m_ky = kHuge;
     bool m_ok = false;
 };
 
@@ -186,6 +209,7 @@ struct Common {
         brushH = bs.y;
         targetW = ts.x;
         targetH = ts.y;
+        target.setSize(ts);
     }
     // The stamp pixel's position in the target's texture, in points (y down).
     void position(const Fragment& f, double& x, double& y) const {
@@ -208,7 +232,7 @@ FragmentFunction scribbleRoutine(const FragmentSetup& setup) {
         if (b.a <= c.brushAlphaTest) return false;
         double x, y;
         c.position(f, x, y);
-        const Color4F t = c.target.at(over(x, c.targetW), over(y, c.targetH));
+        const Color4F t = c.target.atPosition(x, y);
         if (t.a < targetAlphaTest) return false;
         Color4F colour = mul(f.color, t);
         if (c.antiAlias) colour = scaled(colour, b.a);
@@ -220,18 +244,18 @@ FragmentFunction scribbleRoutine(const FragmentSetup& setup) {
 FragmentFunction patternRoutine(const FragmentSetup& setup) {
     const GLProgramState* s = setup.state;
     Common c(s);
-    const Tex pattern(s->getUniformTexture("s_texture_pattern"));
-    const Vec2 ps = s->getUniformVec2("v_texSize_pattern");
+    Tex pattern(s->getUniformTexture("s_texture_pattern"));
+    pattern.setSize(s->getUniformVec2("v_texSize_pattern"));
     const Color4F want = s->getUniformVec4("v_pattern_color");
     const float tolerance = std::max(1.0f / 255.0f, s->getUniformFloat("f_tolerance"));
     const Color4F flat = s->getUniformVec4("v_color_target");
     const bool useFlat = s->getUniformInt("v_taret_type_color") != 0;
-    return [c, pattern, ps, want, tolerance, flat, useFlat](const Fragment& f, Color4F& out) {
+    return [c, pattern, want, tolerance, flat, useFlat](const Fragment& f, Color4F& out) {
         const Color4F b = c.brush.at(f.u, f.v);
         if (b.a <= c.brushAlphaTest) return false;
         double x, y;
         c.position(f, x, y);
-        const Color4F r = pattern.at(over(x, ps.x), over(y, ps.y));
+        const Color4F r = pattern.atPosition(x, y);
         if (std::fabs(r.r - want.r * r.a) > tolerance || std::fabs(r.g - want.g * r.a) > tolerance ||
             std::fabs(r.b - want.b * r.a) > tolerance)
             return false;
@@ -242,7 +266,7 @@ FragmentFunction patternRoutine(const FragmentSetup& setup) {
             if (u < 0 || u > 1 || v < 0 || v > 1)
                 colour = Color4F(1, 0, 0, 0);
             else
-                colour = c.target.at(u, v);
+                colour = c.target.atPosition(x, y);
         } else {
             colour = flat;
         }
@@ -255,18 +279,18 @@ FragmentFunction patternRoutine(const FragmentSetup& setup) {
 FragmentFunction shapeRoutine(const FragmentSetup& setup) {
     const GLProgramState* s = setup.state;
     Common c(s);
-    const Tex shape(s->getUniformTexture("s_texture_shape"));
-    const Vec2 ss = s->getUniformVec2("v_texSize_shape");
+    Tex shape(s->getUniformTexture("s_texture_shape"));
+    shape.setSize(s->getUniformVec2("v_texSize_shape"));
     const Color4F flat = s->getUniformVec4("v_color_target");
     const bool useFlat = s->getUniformInt("v_taret_type_color") != 0;
     const bool solid = s->getUniformInt("v_solid_brush") != 0;
-    return [c, shape, ss, flat, useFlat, solid](const Fragment& f, Color4F& out) {
+    return [c, shape, flat, useFlat, solid](const Fragment& f, Color4F& out) {
         const Color4F b = c.brush.at(f.u, f.v);
         if (b.a <= c.brushAlphaTest) return false;
         double x, y;
         c.position(f, x, y);
-        Color4F colour = useFlat ? flat : c.target.at(over(x, c.targetW), over(y, c.targetH));
-        if (shape.at(over(x, ss.x), over(y, ss.y)).a == 0.0f) return false;
+        Color4F colour = useFlat ? flat : c.target.atPosition(x, y);
+        if (shape.atPosition(x, y).a == 0.0f) return false;
         if (c.antiAlias) colour = scaled(colour, b.a);
         colour = mul(colour, f.color);
         if (!solid) colour.a *= float(std::sqrt(double(f.u) * f.u + double(f.v) * f.v) * 0.5);
