@@ -174,6 +174,23 @@ TEST_F(TargetItemTest, TheWorkSoundLoopsUntilAFifthOfASecondAfterTheLastAccepted
     EXPECT_EQ(it->getWorkSoundId(), 0u);
 }
 
+TEST_F(TargetItemTest, TheForegroundHookStopsTheWorkSoundAndSlidesBack) {
+    TargetRectMoveItem* it = item(Vec2(100, 100));
+    it->setWorkSoundEffect("sound/work.mp3");
+    it->setTouchEndHandleType(2);
+    it->addTargetRect(Rect(0, 0, 640, 960));
+    h->touchDown(100, 100);
+    h->touchMove(150, 100);
+    const unsigned id = it->getWorkSoundId();
+    ASSERT_NE(id, 0u);
+    it->_onApplicationWillEnterForeground(nullptr);
+    EXPECT_FALSE(audioEngine()->isEffectLive(id));
+    EXPECT_EQ(it->getState(), MovableItem::kStateBacking);
+    h->advance(0.2);
+    EXPECT_EQ(it->getPosition(), Vec2(100, 100));
+    h->touchUp(100, 100);
+}
+
 TEST_F(TargetItemTest, ReleaseReportsInAndOut) {
     struct Case {
         const char* what;
