@@ -93,6 +93,7 @@ protected:
         engine::SimpleAudioEngine::getInstance()->clearRecord();
         FlurryEventManager::getInstance()->clearModules();
         GameData::getInstance()->setModelId(1);
+        SceneEnterController::s_bEnteredRewardableGames = false;
         ::srand48(11);
         writeAssets();
         javaside::drain();

@@ -85,6 +85,31 @@ TEST_F(HiddTasksTest, LeavingEarlyReportsWhatWasFoundAndWhatWasAskedFor) {
 
 class HiddLeaveTest : public HiddTest {};
 
+TEST_F(HiddLeaveTest, TheModuleEntryBuildsTheGameAfterTheLoadingScreenAndNamesTheScreenWhenItHasSlidIn) {
+    playedBefore();
+    h->runScene(Scene::create());
+    javaside::drain();
+    SingleTon<SceneEnterController>::getInstance()->enterHiddScene();
+    EXPECT_TRUE(SceneEnterController::s_bEnteredRewardableGames);
+    std::vector<std::string> calls;
+    HIDDScene* g = nullptr;
+    for (int frame = 0; frame < 6 * 60 && !g; ++frame) {
+        h->step();
+        for (auto& c : javaside::drain()) calls.push_back(c);
+        Scene* running = Director::getInstance()->getRunningScene();
+        if (running && !dynamic_cast<TransitionScene*>(running)) g = game();
+    }
+    ASSERT_NE(g, nullptr) << ::testing::PrintToString(calls);
+    const int enter = indexOf(calls, "flurryLogEventWithParametersTimed,Hidd_Play");
+    const int screen = indexOf(calls, "sendScreenEvent(lumiere2.0_minigame_hidd)");
+    EXPECT_GE(enter, 0);
+    EXPECT_GT(screen, enter) << ::testing::PrintToString(calls);
+    EXPECT_EQ(countContaining(calls, "InterstitialAdsJni.show()"), 0);
+    // The objects were made in the first action update on the stage.
+    EXPECT_EQ(g->getItems().size(), 15u);
+    EXPECT_NE(g->getStoryOverlay(), nullptr);
+}
+
 TEST_F(HiddLeaveTest, TheBackKeyGoesToTheStreetThroughTheLoadingScreenWithAnInterstitial) {
     playedBefore();
     HIDDScene* g = startPlaying();

@@ -251,6 +251,25 @@ TEST_F(HiddPlayTest, ADropOutsideTheBagJustGoesBack) {
     EXPECT_EQ(g->getCurrentTask(), task);
 }
 
+TEST_F(HiddPlayTest, ACancelledDragIsTestedLikeARelease) {
+    playedBefore();
+    HIDDScene* g = startPlaying();
+    const int task = g->getCurrentTask();
+    const int wrong = notAskedFor(g);
+    h->touchDown(objectPlace(wrong).x, objectPlace(wrong).y);
+    h->touchMove(kBagCentre.x, kBagCentre.y);
+    h->touchCancel(kBagCentre.x, kBagCentre.y);
+    EXPECT_EQ(effects(kWrong), 1);
+    h->advance(0.6);
+    EXPECT_EQ(item(g, wrong)->getPosition(), objectPlace(wrong));
+    h->touchDown(objectPlace(task).x, objectPlace(task).y);
+    h->touchMove(kBagCentre.x, kBagCentre.y);
+    h->touchCancel(kBagCentre.x, kBagCentre.y);
+    EXPECT_EQ(effects(kGot), 1);
+    h->advance(1.1);
+    EXPECT_EQ(item(g, task), nullptr);
+}
+
 TEST_F(HiddPlayTest, WhileTheNextIconComesEveryDropIsWrong) {
     playedBefore();
     HIDDScene* g = startPlaying();
