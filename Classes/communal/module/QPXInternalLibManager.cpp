@@ -48,8 +48,9 @@ std::string QPXInternalLibManager::albumFileName(std::time_t when) {
 
 void QPXInternalLibManager::saveToAlbum(engine::Image* image, std::function<void(bool)> done, std::string album) {
     std::string storage = getSDCardPath();
-    if (storage.empty()) {
-        // No storage: "/" + album would be a folder under the filesystem root.
+    if (FileUtility::isRootOrEmpty(storage)) {
+        // No storage (or only "/"): "/" + album would be a folder under the
+        // filesystem root.
         if (done) done(false);
         return;
     }
