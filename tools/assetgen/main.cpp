@@ -5,7 +5,8 @@
 // Draws every picture and writes every sound of SOURCE_DIR/manifest.txt
 // into OUTPUT_DIR with the engine's own image encoder, then copies the text
 // assets (layouts, armatures, property lists, tool tables, play scripts)
-// that live beside the manifest, keeping their relative paths. A manifest
+// that live beside the manifest, keeping their relative paths, and removes
+// every other file from OUTPUT_DIR (the folder belongs to assetgen). A manifest
 // error, a path named twice, or a file that cannot be written ends the run
 // with status 1 and a line naming the file; the stamp is written only after
 // a complete run, so the build tries again.
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -53,10 +55,21 @@ int main(int argc, char** argv) {
     if (!manifest.error.empty()) return fail(manifest.error);
 
     std::error_code ec;
+    // Stale files are removed only from a folder assetgen made (it carries
+    // the marker), one that was empty, or the build's own asset folder (the
+    // build passes --stamp): never from a folder given by mistake.
+    const char* kMarker = ".assetgen-output";
+    bool owned = !stamp.empty() || !fs::exists(output) || fs::exists(output / kMarker) ||
+                 (fs::is_directory(output) && fs::is_empty(output));
     fs::create_directories(output, ec);
     if (ec) return fail("cannot create " + output.string() + ": " + ec.message());
+    if (owned) {
+        std::ofstream marker(output / kMarker, std::ios::trunc);
+        marker << "made by assetgen; files not in the asset sources are removed\n";
+    }
 
     std::map<std::string, int> written;  // path -> manifest line
+    std::set<std::string> copied;
     int pictures = 0, sounds = 0, copies = 0;
     for (const assetgen::Entry& e : manifest.entries) {
         auto [it, fresh] = written.emplace(e.path, e.line);
@@ -97,16 +110,30 @@ int main(int argc, char** argv) {
         if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
         fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
         if (ec) return fail("cannot copy " + relText + ": " + ec.message());
+        copied.insert(relText);
         ++copies;
     }
     if (ec) return fail("cannot read " + source.string() + ": " + ec.message());
+
+    // The output folder is ours: files a former manifest made but this one
+    // does not go, so a stale picture cannot stand in for a missing one.
+    int removed = 0;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(output, ec); owned && !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        std::string rel = fs::relative(it->path(), output).generic_string();
+        if (rel != kMarker && !written.count(rel) && !copied.count(rel)) stale.push_back(it->path());
+    }
+    for (const fs::path& p : stale)
+        if (fs::remove(p, ec)) ++removed;
 
     if (!stamp.empty()) {
         std::ofstream s(stamp, std::ios::trunc);
         s << pictures << " pictures, " << sounds << " sounds, " << copies << " text assets\n";
         if (!s) return fail("cannot write " + stamp);
     }
-    std::printf("assetgen: %d pictures, %d sounds, %d text assets in %s\n", pictures, sounds, copies,
-                output.string().c_str());
+    std::printf("assetgen: %d pictures, %d sounds, %d text assets in %s (%d stale files removed)\n", pictures,
+                sounds, copies, output.string().c_str(), removed);
     return 0;
 }

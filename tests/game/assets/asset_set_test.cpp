@@ -121,6 +121,15 @@ TEST_F(AssetSet, TheBuiltFolderHoldsWhatTheSourcesMakeAndTextAssetsAsWritten) {
         ++texts;
     }
     EXPECT_GT(texts, 20);
+    // And nothing else is there.
+    std::vector<std::string> extra;
+    for (auto it = fs::recursive_directory_iterator(kAssets); it != fs::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file()) continue;
+        std::string rel = fs::relative(it->path(), kAssets).generic_string();
+        if (rel == ".assetgen-output" || made.count(rel) || fs::exists(kSources + rel)) continue;
+        extra.push_back(rel);
+    }
+    EXPECT_EQ(join(extra), "") << "files in the asset folder that the sources do not make";
 }
 
 // ------------------------------------------------------------------ layouts
