@@ -96,10 +96,16 @@ engine::Vec2 worldPosition(const Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// The centre of what the node shows: its bounding box (in the parent's
+// space; an armature's is the box of its displays) taken to the world. A
+// node without a size answers its position.
 engine::Vec2 worldCentre(const Node* node) {
     const engine::Size& s = node->getContentSize();
     if (s.width <= 0 || s.height <= 0) return worldPosition(node);
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    engine::Rect box = node->getBoundingBox();
+    engine::Vec2 mid(box.getMidX(), box.getMidY());
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(mid) : mid;
 }
 
 // Depth-first, pre-order, children in the order they were added. `visible`
