@@ -1,0 +1,362 @@
+// The photo scene on the virtual clock: a temp folder that is both the asset
+// root and the writable path, holding a small asset set of known geometry
+// and colours; the desktop Java side (storage folder, permission answers,
+// alerts, mail, analytics and ads are read from its record); a fresh audio
+// record; GameData set up by each test. Helpers play the scene as a player
+// does: taps on the real dispatcher, frame by frame.
+//
+// Geometry on the 640 x 960 window (design box offset 0):
+// - layout buttons 80 x 60: "btn_people" (70, 860), "btn_partical" (320, 860),
+//   "btn_canmera" (570, 860), effect n at (60 + 104 (n - 1), 760);
+// - the open panel: star n (120 x 120) at (110 + 140 (n - 1), 480), "btn_no"
+//   (50 x 50) at (613, 100);
+// - the frame: "photo" 480 x 640 from (80, 200), "photo_mask" 480 x 640 at
+//   (320, 520) (a 4-pixel outline), "btn_save" (220, 120), "btn_eamil"
+//   (420, 120);
+// - content: mascot 100 x 100 at (450, 430), star 160 x 160 at (268.5, 464),
+//   the model's body 40 x 40 at (400.5, 410.5); background 640 x 960.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../bridge_jvm/JavaSide.h"
+#include "communal/AdapterScreen.h"
+#include "communal/GameData.h"
+#include "communal/scene_controller/SceneEnterController.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/audio/SimpleAudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "other/AudioUtil.h"
+#include "platform/permission/RuntimePermission.h"
+#include "scene/PhotoScene.h"
+#include "service/FlurryEventManager.h"
+#include "service/RewardingService.h"
+#include "support/HarnessTest.h"
+
+namespace photo_test {
+
+struct Rgb {
+    int r, g, b;
+};
+// Colours of the fixture pictures.
+constexpr Rgb kBackground{40, 60, 200};
+constexpr Rgb kStar0{250, 250, 0};
+constexpr Rgb kMascot{0, 200, 0};
+constexpr Rgb kBody[4] = {{200, 0, 0}, {210, 100, 0}, {220, 0, 120}, {150, 40, 40}};
+constexpr Rgb kSuperstar[4] = {{0, 250, 250}, {250, 0, 250}, {120, 120, 120}, {250, 250, 250}};
+
+inline engine::Vec2 starButton(int n) { return engine::Vec2(110 + 140 * (n - 1), 480); }
+inline engine::Vec2 effectButton(int n) { return engine::Vec2(60 + 104 * (n - 1), 760); }
+const engine::Vec2 kPeopleButton(70, 860);
+const engine::Vec2 kFoldButton(320, 860);
+const engine::Vec2 kCameraButton(570, 860);
+const engine::Vec2 kNoButton(613, 100);
+const engine::Vec2 kSaveButton(220, 120);
+const engine::Vec2 kMailButton(420, 120);
+const engine::Vec2 kMascotPlace(450, 430);
+
+inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
+}
+
+class PhotoTest : public salon_test::HarnessTest {
+protected:
+    void SetUp() override {
+        RewardingService::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::ArmatureDataManager::destroyInstance();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-photo-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root = tmpl + "/";
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
+        engine::FileUtils::getInstance()->setWritablePath(root);
+        salon_test::HarnessTest::SetUp();
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+        ASSERT_TRUE(javaside::start());
+        storage = root + "sdcard";
+        std::filesystem::create_directories(storage);
+        javaside::setProperty("salon.storage", storage);
+        javaside::setProperty("salon.network", "false");
+        engine::SimpleAudioEngine::getInstance()->reset();
+        AudioUtil* audio = AudioUtil::getInstance();
+        audio->m_quietLines.clear();
+        audio->m_sMusicPath.clear();
+        audio->loadAudioConfig();
+        engine::SimpleAudioEngine::getInstance()->clearRecord();
+        FlurryEventManager::getInstance()->clearModules();
+        resetGameData();
+        SceneEnterController::s_bEnteredRewardableGames = false;
+        PhotoScene::s_nHighlightIndex = 1;
+        ::srand48(7);
+        writeAssets();
+        javaside::drain();
+    }
+    void TearDown() override {
+        h.reset();
+        resetGameData();
+        RuntimePermissionManager::getInstance()->resultCallback = nullptr;
+        javaside::clearProperty("salon.storage");
+        javaside::clearProperty("salon.permissions");
+        javaside::clearProperty("salon.network");
+        RewardingService::destroyInstance();
+        salon_test::HarnessTest::TearDown();
+        engine::ArmatureDataManager::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
+    static void resetGameData() {
+        GameData* data = GameData::getInstance();
+        data->clearAllData();
+        data->clearGameArmature();
+        data->clearMakeUpData();
+        data->setMakeUpSprite(nullptr);
+        data->setEyeShadowSprite(nullptr);
+        data->setModelId(0);
+        data->setEyeId(0);
+        data->setHairId(0);
+        data->setHeadwearId(0);
+        data->setEarringId(0);
+        data->setNecklaceId(0);
+    }
+
+    std::string put(const std::string& path, const std::string& bytes) {
+        const std::string full = root + path;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << bytes;
+        return full;
+    }
+    void putPicture(const std::string& path, int w, int h, Rgb c, int alpha = 255) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = static_cast<unsigned char>(c.r);
+            pixels[i + 1] = static_cast<unsigned char>(c.g);
+            pixels[i + 2] = static_cast<unsigned char>(c.b);
+            pixels[i + 3] = static_cast<unsigned char>(alpha);
+        }
+        engine::Image* image = engine::Image::create();
+        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        EXPECT_TRUE(image->saveToFile(root + path, false));
+    }
+    void putFramePicture(const std::string& path, int w, int h, Rgb c) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (x >= 4 && y >= 4 && x < w - 4 && y < h - 4) continue;
+                unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
+                p[0] = static_cast<unsigned char>(c.r);
+                p[1] = static_cast<unsigned char>(c.g);
+                p[2] = static_cast<unsigned char>(c.b);
+                p[3] = 255;
+            }
+        engine::Image* image = engine::Image::create();
+        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
+        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
+        EXPECT_TRUE(image->saveToFile(root + path, false));
+    }
+
+    static std::string at(double x, double y) {
+        return "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + "]";
+    }
+    static std::string button(const std::string& name, double x, double y, const std::string& picture) {
+        return "{\"kind\": \"Button\", \"name\": \"" + name + "\", " + at(x, y) + ", \"normal\": \"" + picture + "\"}";
+    }
+    static std::string imageView(const std::string& name, double x, double y, const std::string& picture,
+                                 bool touch = false) {
+        return "{\"kind\": \"ImageView\", \"name\": \"" + name + "\", " + at(x, y) + ", \"image\": \"" + picture +
+               "\"" + (touch ? ", \"touchEnabled\": true" : "") + "}";
+    }
+    void putLayout(const std::string& path, const std::vector<std::string>& children, bool touchRoot) {
+        std::string json = "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": [640, 960]";
+        if (touchRoot) json += ", \"touchEnabled\": true";
+        json += ", \"children\": [";
+        for (size_t i = 0; i < children.size(); ++i) json += (i ? ", " : "") + children[i];
+        json += "]}}";
+        put(path, json);
+    }
+
+    // One bone of the fixture armature, showing a 10 x 10 picture.
+    static std::string bone(const std::string& name, int x, int y, int z, const std::string& picture = "") {
+        const std::string file = picture.empty() ? "studio/animation/dress/parts/" + name + ".png" : picture;
+        return "{\"name\": \"" + name + "\", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
+               ", \"z\": " + std::to_string(z) + ", \"displays\": [{\"file\": \"" + file + "\"}]}";
+    }
+    static std::vector<std::string> boneNames() {
+        return {"make",      "eye_shadow", "f_close_eye", "f_brow",   "hair_1",     "hair_2",     "top_1",
+                "top_2",     "bottom_1",   "bottom_2",    "dress_1",  "suits_1",    "glove_1",    "bag_1",
+                "shoes_1",   "headwear_1", "necklace_1",  "earings_1"};
+    }
+    void putArmature() {
+        std::string bones = bone("f_model", 0, 0, 1, "studio/animation/dress/model1/model.png") + ", " +
+                            bone("f_eye", 0, 30, 11, "studio/animation/dress/model1/h_eye.png");
+        int z = 12;
+        for (const std::string& name : boneNames()) {
+            putPicture("studio/animation/dress/parts/" + name + ".png", 10, 10, {90, 90, 90});
+            bones += ", " + bone(name, 0, name == "f_brow" ? 40 : 60, z++);
+        }
+        put(PhotoScene::kModelFile,
+            "{\"frameRate\": 24, \"armatures\": [{\"name\": \"VORN7314_Bath2\", \"bones\": [" + bones + "]}]}");
+    }
+
+    void putParticle(const std::string& path, Rgb c, double x, double y) {
+        put(path,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+            "<key>duration</key><real>-1</real>\n"
+            "<key>maxParticles</key><integer>60</integer>\n"
+            "<key>particleLifespan</key><real>1</real>\n"
+            "<key>speed</key><integer>0</integer>\n"
+            "<key>emitterType</key><integer>0</integer>\n"
+            "<key>startParticleSize</key><integer>40</integer>\n"
+            "<key>finishParticleSize</key><integer>40</integer>\n"
+            "<key>sourcePositionx</key><real>" +
+                std::to_string(x) + "</real>\n<key>sourcePositiony</key><real>" + std::to_string(y) +
+                "</real>\n"
+                "<key>startColorRed</key><real>" +
+                std::to_string(c.r / 255.0) + "</real>\n<key>startColorGreen</key><real>" + std::to_string(c.g / 255.0) +
+                "</real>\n<key>startColorBlue</key><real>" + std::to_string(c.b / 255.0) +
+                "</real>\n<key>startColorAlpha</key><real>1</real>\n"
+                "<key>finishColorRed</key><real>" +
+                std::to_string(c.r / 255.0) + "</real>\n<key>finishColorGreen</key><real>" +
+                std::to_string(c.g / 255.0) + "</real>\n<key>finishColorBlue</key><real>" +
+                std::to_string(c.b / 255.0) +
+                "</real>\n<key>finishColorAlpha</key><real>1</real>\n"
+                "<key>textureFileName</key><string>particle/dot.png</string>\n"
+                "</dict>\n</plist>\n");
+    }
+
+    void writeAssets() {
+        const std::string show = "studio/ui/studio_ui/show/";
+        putPicture("ui/button.png", 80, 60, {200, 200, 200});
+        putPicture("ui/small.png", 50, 50, {180, 180, 180});
+        putLayout("studio/ui/show.json",
+                  [&] {
+                      std::vector<std::string> c = {button("btn_people", 70, 860, "ui/button.png"),
+                                                    button("btn_partical", 320, 860, "ui/button.png"),
+                                                    button("btn_canmera", 570, 860, "ui/button.png")};
+                      for (int n = 1; n <= 6; ++n) {
+                          const engine::Vec2 p = effectButton(n);
+                          c.push_back(button("btn_partical_" + std::to_string(n), p.x, p.y, "ui/button.png"));
+                      }
+                      return c;
+                  }(),
+                  false);
+        std::vector<std::string> pop;
+        for (int n = 1; n <= 4; ++n) {
+            const std::string normal = show + "btn_people_" + std::to_string(n) + ".png";
+            putPicture(normal, 120, 120, {100, 100, static_cast<int>(40 * n)});
+            putPicture("content/photo/btn_people" + std::to_string(n) + "_2.png", 120, 120, {255, 0, 0});
+            putPicture(show + "people_" + std::to_string(n) + ".png", 160, 160, kSuperstar[n - 1]);
+            pop.push_back(imageView("btn_people_" + std::to_string(n), starButton(n).x, starButton(n).y, normal, true));
+        }
+        pop.push_back(button("btn_no", 560, 650, "ui/small.png"));
+        putLayout("studio/ui/show_pop.json", pop, true);
+        for (int n = 1; n <= 3; ++n)
+            putFramePicture(show + "photo_mask" + std::to_string(n) + ".png", 480, 640,
+                            {static_cast<int>(80 * n), 255 - static_cast<int>(80 * n), 30});
+        putLayout("studio/ui/show_photo.json",
+                  {"{\"kind\": \"Layout\", \"name\": \"photo\", " + at(80, 200) + ", \"size\": [480, 640]}",
+                   imageView("photo_mask", 320, 520, show + "photo_mask1.png"),
+                   button("btn_save", 220, 120, "ui/button.png"), button("btn_eamil", 420, 120, "ui/button.png")},
+                  true);
+        putLayout("studio/ui/btn_3.json",
+                  {button("pubic_btn_home", 130, 910, "ui/small.png"), button("pubic_btn_next", 560, 300, "ui/small.png")},
+                  false);
+
+        putPicture("content/bg/show_bg.jpg", 640, 960, kBackground);
+        putPicture("content/photo/people_0.png", 160, 160, kStar0);
+        putPicture("content/photo/otter.png", 100, 100, kMascot);
+        putPicture("content/bath/tips_hand.png", 40, 50, {255, 220, 180});
+        for (int m = 1; m <= 4; ++m) {
+            const std::string n = std::to_string(m);
+            putPicture("studio/animation/dress/model" + n + "/model.png", 40, 40, kBody[m - 1]);
+            putPicture("studio/animation/dress/model" + n + "/h_eye.png", 10, 10, kBody[m - 1]);
+            putPicture("studio/animation/spa/model" + n + "/brow.png", 10, 10, kBody[m - 1]);
+        }
+        putArmature();
+        // Model 1's default outfit: hair 1 (two bone pictures), top 1 (only
+        // its single picture), bottom 4 (missing), shoes 4 (missing).
+        putPicture("content/makeup/hair/1_1.png", 12, 12, {10, 10, 10});
+        putPicture("content/makeup/hair/1_2.png", 12, 12, {11, 11, 11});
+        putPicture("content/makeup/top/1.png", 14, 14, {20, 20, 20});
+        putPicture("content/makeup/hair/5_1.png", 16, 16, {30, 30, 30});
+        putPicture("content/makeup/headwear/2.png", 16, 16, {40, 40, 40});
+        putPicture("content/makeup/necklace/3_1.png", 16, 16, {50, 50, 50});
+        putPicture("content/makeup/earings/4.png", 18, 18, {60, 60, 60});
+        putPicture("content/makeup/h_eye/2.png", 101, 51, {70, 70, 70});
+
+        putPicture("particle/dot.png", 8, 8, {255, 255, 255});
+        const Rgb effects[6] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+        const char* names[6] = {"photo_star1", "photo_golden_powder", "photo_heart",
+                                "photo_star_fall", "photo_flower", "photo_silver_powder"};
+        for (int n = 0; n < 6; ++n)
+            putParticle(std::string("particle/") + names[n] + ".plist", effects[n], 100 + 60 * n, 150);
+        putParticle("particle/photo_photo.plist", {255, 255, 255}, 600, 900);
+    }
+
+    // Builds the scene and runs it; the entry transition finishes at once
+    // (the effect buttons fold away in 0.2 s).
+    PhotoScene* start() {
+        engine::Scene* scene = PhotoScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        h->runScene(scene);
+        h->step();
+        return photo();
+    }
+    PhotoScene* photo() const {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running) return nullptr;
+        for (engine::Node* child : running->getChildren())
+            if (auto* layer = dynamic_cast<PhotoScene*>(child)) return layer;
+        return nullptr;
+    }
+    void tap(const engine::Vec2& p) { h->tap(p.x, p.y); }
+    // Opens the panel and waits until it is open and still.
+    void openPanel() {
+        tap(kPeopleButton);
+        h->advance(0.5);
+    }
+
+    static engine::SimpleAudioEngine* audio() { return engine::SimpleAudioEngine::getInstance(); }
+    static int effects(const std::string& path) { return audio()->count("playEffect", path); }
+
+    // The colour of a pixel of an upright image, (x, y) with y up.
+    static Rgb pixel(engine::Image* image, int x, int y) {
+        const int channels = image->hasAlpha() ? 4 : 3;
+        const unsigned char* p =
+            image->getData() + (static_cast<size_t>(image->getHeight() - 1 - y) * image->getWidth() + x) * channels;
+        return {p[0], p[1], p[2]};
+    }
+    static bool near(Rgb a, Rgb b, int tolerance = 6) {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+
+    std::string root;
+    std::string storage;
+};
+
+inline std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+}  // namespace photo_test
