@@ -1,0 +1,293 @@
+// Painting and erasing logics through whole presses on real tools: the
+// painter put into a bone's display and shared by every logic on that bone,
+// real pixels painted stroke by stroke, the wipe after release, erasing on a
+// timer, braced lists of bones, and the events with their payload.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "LogicsFixture.h"
+#include "communal/tool_effect/PaintingLogics.h"
+#include "effect/MyPaintingLogics.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+
+namespace logics_test {
+namespace {
+
+const Px kRed{255, 0, 0, 255};
+const Px kBlue{0, 0, 255, 255};
+
+class PaintingTest : public LogicsTest {};
+
+// Canvas of a painter on "cheek": 20 x 10, canvas (x, y) = world (190 + x, 295 + y).
+TEST_F(PaintingTest, FirstPressSetsUpThePainterAndPaintsFromTheFirstMove) {
+    Tool* tool = makeTool(Vec2(193, 300), "Logic_1", record("cheek"));
+    auto* logic = dynamic_cast<Logic_1*>(tool->m_pLogic);
+    ASSERT_NE(logic, nullptr);
+    EXPECT_EQ(logic->m_pArmature, armature);
+    EXPECT_EQ(painter("cheek"), nullptr);  // nothing before the first press
+
+    press({Vec2(193, 300)});
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(logic->m_pScribbleNode, p);
+    EXPECT_EQ(armature->getBone("cheek")->getDisplayAt(0), p);
+    EXPECT_EQ(p->getCanvasSize(), Size(20, 10));
+    EXPECT_FALSE(p->isEnabled());
+    EXPECT_EQ(p->getBone(), armature->getBone("cheek"));
+    EXPECT_EQ(painted(p->getCanvas()), 0);  // the press itself paints nothing
+
+    h->touchMove(197, 300);
+    h->touchMove(203, 300);
+    h->touchUp(203, 300);
+    // Stamps of the 4 x 4 brush every point from 193 to 202, 2 points up
+    // and down from y 300.
+    for (int x = 1; x <= 13; ++x)
+        for (int y = 3; y <= 6; ++y) EXPECT_EQ(at(p->getCanvas(), x, y), kRed) << x << "," << y;
+    EXPECT_EQ(at(p->getCanvas(), 14, 5).a, 0);
+    EXPECT_EQ(at(p->getCanvas(), 5, 8).a, 0);
+    EXPECT_EQ(at(p->getCanvas(), 0, 5).a, 0);
+    EXPECT_TRUE(logic->m_vResults.empty());  // set up on this press: not recorded
+    EXPECT_TRUE(heard.empty());              // the painting logics report nothing
+
+    stroke({Vec2(193, 300), Vec2(193, 297)});
+    ASSERT_EQ(logic->m_vResults.size(), 1u);
+    EXPECT_EQ(logic->m_vResults.at(0), p);
+    EXPECT_EQ(painter("cheek"), p);
+}
+
+TEST_F(PaintingTest, ClearResultsFadesThePaintingToBlackAndLeavesAnEmptyPainter) {
+    Tool* tool = makeTool(Vec2(193, 300), "Logic_1", record("cheek"));
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    stroke({Vec2(193, 300), Vec2(193, 302)});
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    Sprite* picture = p->getCanvas()->getSprite();
+    tool->m_pLogic->clearResults();
+    EXPECT_TRUE(tool->m_pLogic->m_vResults.empty());
+    h->advance(0.15);
+    EXPECT_GT(painted(p->getCanvas()), 0);  // still there while it fades
+    EXPECT_NEAR(picture->getOpacity(), 128, 20);
+    EXPECT_NEAR(picture->getColor().r, 128, 20);
+    EXPECT_NEAR(picture->getColor().g, 128, 20);
+    h->advance(0.2);
+    EXPECT_EQ(painted(p->getCanvas()), 0);
+    EXPECT_EQ(picture->getOpacity(), 255);
+    EXPECT_EQ(picture->getColor(), Color3B(255, 255, 255));
+    EXPECT_FALSE(p->isRunning());
+    EXPECT_FALSE(picture->isRunning());
+    EXPECT_EQ(painter("cheek"), p);  // the painter stays in the bone
+
+    // It paints again afterwards.
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    EXPECT_EQ(at(p->getCanvas(), 5, 5), kRed);
+}
+
+TEST_F(PaintingTest, WipingLogicsClearAtReleaseAndQuickStrokesNeverLeaveItDark) {
+    for (const char* name : {"Logic_9", "MyLogic_e1"}) {
+        SCOPED_TRACE(name);
+        const std::string bone = std::string(name) == "Logic_9" ? "cheek" : "nose";
+        const float x0 = bone == "cheek" ? 190 : 290;
+        makeTool(Vec2(x0 + 3, 300), name, record(bone));
+        press({Vec2(x0 + 3, 300), Vec2(x0 + 13, 300)});
+        ScribbleArmatureNode* p = painter(bone);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(at(p->getCanvas(), 5, 5), kRed);  // shows while the finger moves
+        h->touchUp(x0 + 13, 300);
+        Sprite* picture = p->getCanvas()->getSprite();
+        h->advance(0.1);
+        EXPECT_LT(picture->getOpacity(), 255);
+        EXPECT_GT(painted(p->getCanvas()), 0);
+        // A second stroke before the first wipe ends: its wipe replaces the
+        // first one, which must not stop it half-way.
+        stroke({Vec2(x0 + 3, 302), Vec2(x0 + 13, 302)});
+        h->advance(0.5);
+        EXPECT_EQ(painted(p->getCanvas()), 0);
+        EXPECT_EQ(picture->getOpacity(), 255);
+        EXPECT_EQ(picture->getColor(), Color3B(255, 255, 255));
+        EXPECT_FALSE(picture->isRunning());
+    }
+}
+
+TEST_F(PaintingTest, ErasingLaysTheTargetAtRefreshAndFadesItOnATimer) {
+    Tool* tool = makeTool(Vec2(300, 300), "Logic_2", record("nose"));
+    auto* logic = dynamic_cast<Logic_2*>(tool->m_pLogic);
+    ASSERT_NE(logic, nullptr);
+    ScribbleArmatureNode* p = painter("nose");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(logic->m_pScribbleNode, p);
+    EXPECT_EQ(painted(p->getCanvas()), 200);  // the whole picture stamped in
+    EXPECT_EQ(at(p->getCanvas(), 0, 0), kRed);
+    EXPECT_EQ(at(p->getCanvas(), 19, 9), kRed);
+    h->step();  // the painter now follows the bone: canvas (x, y) = world (290 + x, 295 + y)
+
+    press({Vec2(300, 300)});
+    EXPECT_EQ(events(), std::vector<std::string>{"logic_begin nose"});
+    EXPECT_EQ(heard[0].tool, tool);
+    h->advance(0.2);  // resting without a move: both points equal, nothing stamped
+    EXPECT_EQ(at(p->getCanvas(), 10, 5), kRed);
+
+    h->touchMove(301, 300);  // the move paints nothing itself
+    EXPECT_EQ(at(p->getCanvas(), 10, 5), kRed);
+    // The timer stamps the latest segment (one stamp at 300) every 0.05 s:
+    // each stamp keeps 0.9 of what is there.
+    std::vector<int> seen{at(p->getCanvas(), 10, 5).a};
+    for (int frame = 0; frame < 7; ++frame) {
+        h->step();
+        const int a = at(p->getCanvas(), 10, 5).a;
+        if (seen.empty() || seen.back() != a) seen.push_back(a);
+    }
+    ASSERT_GE(seen.size(), 3u);  // two ticks at least
+    EXPECT_EQ(seen[0], 255);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i], seen[i - 1] * 0.9, 1.0) << i;
+    EXPECT_EQ(at(p->getCanvas(), 10, 5).r, at(p->getCanvas(), 10, 5).a);  // colour fades with it
+    EXPECT_EQ(at(p->getCanvas(), 14, 5), kRed);  // beyond the brush
+    EXPECT_EQ(at(p->getCanvas(), 10, 8), kRed);
+
+    h->touchUp(301, 300);
+    EXPECT_EQ(events(), (std::vector<std::string>{"logic_begin nose", "logic_done nose"}));
+    EXPECT_EQ(heard[1].tool, tool);
+    const Px after = at(p->getCanvas(), 10, 5);
+    h->advance(0.3);  // the timer went with the release
+    EXPECT_EQ(at(p->getCanvas(), 10, 5), after);
+    EXPECT_TRUE(logic->m_vResults.empty());
+    tool->m_pLogic->clearResults();  // erasing is not taken back
+    EXPECT_EQ(at(p->getCanvas(), 10, 5), after);
+}
+
+TEST_F(PaintingTest, ASecondRefreshWithANewTargetStampsItIntoTheSamePainter) {
+    ToolBean* r = record("cheek");
+    Tool* tool = makeTool(Vec2(560, 100), "Logic_2", r);
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    const int displays = armature->getBone("cheek")->getDisplayCount();
+    h->step();
+    r->targetPath = "paint/blue.png";
+    tool->m_pLogic->dataRefresh();
+    EXPECT_EQ(painter("cheek"), p);
+    EXPECT_EQ(armature->getBone("cheek")->getDisplayCount(), displays);
+    EXPECT_EQ(at(p->getCanvas(), 0, 0), kBlue);
+    EXPECT_EQ(at(p->getCanvas(), 19, 9), kBlue);
+}
+
+TEST_F(PaintingTest, APaintingAndAnErasingToolShareOnePainter) {
+    Tool* eraser = makeTool(Vec2(560, 100), "Logic_2", record("cheek"));
+    Tool* brush = makeTool(Vec2(193, 300), "Logic_1", record("cheek", "paint/blue.png"));
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    h->step();
+
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    EXPECT_EQ(painter("cheek"), p);
+    EXPECT_EQ(dynamic_cast<Logic_1*>(brush->m_pLogic)->m_pScribbleNode, p);
+    ASSERT_EQ(brush->m_pLogic->m_vResults.size(), 1u);  // found in the bone: recorded
+    EXPECT_EQ(at(p->getCanvas(), 5, 5), kBlue);
+    EXPECT_EQ(at(p->getCanvas(), 18, 5), kRed);  // the eraser's picture, untouched
+
+    // The eraser sets its own brush again: fading, not painting.
+    eraser->setPosition(Vec2(195, 300));
+    press({Vec2(195, 300), Vec2(196, 300)});
+    h->advance(0.12);
+    h->touchUp(196, 300);
+    eraser->setPosition(Vec2(560, 100));
+    EXPECT_LT(at(p->getCanvas(), 5, 5).a, 255);
+    EXPECT_EQ(at(p->getCanvas(), 5, 5).b, at(p->getCanvas(), 5, 5).a);
+
+    // And the painting tool its own again.
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    EXPECT_EQ(at(p->getCanvas(), 5, 5), kBlue);
+    EXPECT_EQ(Scribble::kBrushSolid, p->getScribble()->getBrushType());
+}
+
+TEST_F(PaintingTest, ListedBonesAreErasedTogetherWhereTheyHavePainters) {
+    makeTool(Vec2(560, 100), "Logic_2", record("nose"));  // only the nose has a painter
+    h->step();
+    for (const char* name : {"Logic_11", "MyLogic_11"}) {
+        SCOPED_TRACE(name);
+        heard.clear();
+        h->log().clear();
+        Tool* tool = makeTool(Vec2(300, 300), name, record("{cheek,nose}"));
+        auto* logic = dynamic_cast<Logic_11*>(tool->m_pLogic);
+        ASSERT_NE(logic, nullptr);
+        EXPECT_EQ(h->log().count("bone name = cheek"), 1);
+        EXPECT_EQ(h->log().count("bone name = nose"), 1);
+        ASSERT_EQ(logic->m_vScribbleNodes.size(), 1u);
+        EXPECT_EQ(logic->m_vScribbleNodes.at(0), painter("nose"));
+        logic->dataRefresh();  // a refresh adds to the list, without doubles
+        EXPECT_EQ(logic->m_vScribbleNodes.size(), 1u);
+
+        RenderTexture* canvas = painter("nose")->getCanvas();
+        ASSERT_EQ(at(canvas, 12, 5), kRed);
+        stroke({Vec2(300, 300), Vec2(304, 300)});
+        for (int x = 8; x <= 13; ++x) EXPECT_EQ(at(canvas, x, 5).a, 0) << x;  // cleared at once
+        EXPECT_EQ(at(canvas, 16, 5), kRed);
+        EXPECT_EQ(events(), (std::vector<std::string>{"logic_begin {cheek,nose}", "logic_done {cheek,nose}"}));
+        EXPECT_EQ(painter("cheek"), nullptr);
+        EXPECT_EQ(Scribble::kBrushErase, painter("nose")->getScribble()->getBrushType());
+        resetTools();
+        // Paint the nose again for the next round.
+        painter("nose")->useBrush("paint/target.png", Scribble::kBrushSolid);
+        painter("nose")->setBrushSolid(true, 1.0f);
+        painter("nose")->paint(Vec2(300, 300));
+    }
+}
+
+TEST_F(PaintingTest, NotABracedListMeansNoPaintersButBothEvents) {
+    makeTool(Vec2(560, 100), "Logic_2", record("nose"));
+    for (const char* bone : {"", "{}", "nose"}) {
+        SCOPED_TRACE(bone);
+        heard.clear();
+        Tool* tool = makeTool(Vec2(300, 300), "Logic_11", record(bone));
+        EXPECT_TRUE(dynamic_cast<Logic_11*>(tool->m_pLogic)->m_vScribbleNodes.empty());
+        stroke({Vec2(300, 300), Vec2(304, 300)});
+        EXPECT_EQ(events(), (std::vector<std::string>{"logic_begin " + std::string(bone),
+                                                      "logic_done " + std::string(bone)}));
+        EXPECT_EQ(painted(painter("nose")->getCanvas()), 200);
+        resetTools();
+    }
+}
+
+TEST_F(PaintingTest, AMissingModelBoneOrPictureIsSkippedWithALogLine) {
+    // Record target not an armature.
+    ToolBean* r = record("cheek");
+    Tool* noModel = makeTool(Vec2(193, 300), "Logic_1", r, false);
+    EXPECT_EQ(h->log().count("传入数据与逻辑处理类所需数据不符..."), 1);
+    EXPECT_EQ(dynamic_cast<Logic_1*>(noModel->m_pLogic)->m_pArmature, nullptr);
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    EXPECT_EQ(painter("cheek"), nullptr);
+    resetTools();
+
+    // The erasers still report without a model or bone.
+    Tool* eraser = makeTool(Vec2(193, 300), "Logic_2", record("chin"));
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    EXPECT_EQ(events(), (std::vector<std::string>{"logic_begin chin", "logic_done chin"}));
+    EXPECT_EQ(dynamic_cast<Logic_2*>(eraser->m_pLogic)->m_pScribbleNode, nullptr);
+    resetTools();
+
+    // A target picture that cannot be loaded: no painter.
+    h->log().clear();
+    makeTool(Vec2(193, 300), "Logic_1", record("cheek", "paint/missing.png"));
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    EXPECT_EQ(painter("cheek"), nullptr);
+    EXPECT_TRUE(h->log().contains("paint/missing.png"));
+    resetTools();
+
+    // An eraser without a loadable target only adopts a painter that is there.
+    Tool* adopt = makeTool(Vec2(193, 300), "Logic_2", record("cheek", "paint/missing.png"));
+    EXPECT_EQ(painter("cheek"), nullptr);
+    EXPECT_EQ(dynamic_cast<Logic_2*>(adopt->m_pLogic)->m_pScribbleNode, nullptr);
+    makeTool(Vec2(560, 100), "Logic_1", record("cheek"));
+    resetTools();
+    Tool* brush = makeTool(Vec2(193, 300), "Logic_1", record("cheek"));
+    stroke({Vec2(193, 300), Vec2(203, 300)});
+    ASSERT_NE(painter("cheek"), nullptr);
+    Tool* late = makeTool(Vec2(560, 100), "Logic_2", record("cheek", "paint/missing.png"));
+    EXPECT_EQ(dynamic_cast<Logic_2*>(late->m_pLogic)->m_pScribbleNode, painter("cheek"));
+    EXPECT_EQ(at(painter("cheek")->getCanvas(), 18, 5).a, 0);  // nothing laid in
+    (void)brush;
+}
+
+}  // namespace
+}  // namespace logics_test
