@@ -229,10 +229,13 @@ protected:
 
         std::string bar;
         int x = 40;
-        for (const char* name : {"pubic_btn_close", "pubic_btn_home", "pubic_btn_more", "pubic_btn_rate", "pubic_btn_map"}) {
-            bar += std::string(bar.empty() ? "" : ", ") + button(name, x, 940);
+        bar = "{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(x, 940) +
+              ", \"background\": \"fix/btn.png\", \"cross\": \"fix/slot.png\"}";
+        for (const char* name : {"pubic_btn_home", "pubic_btn_more", "pubic_btn_rate", "pubic_btn_map"}) {
             x += 80;
+            bar += ", " + button(name, x, 940);
         }
+        x += 80;
         bar += ", {\"kind\": \"CheckBox\", \"name\": \"pubic_btn_music\", " + at(x, 940) +
                ", \"background\": \"fix/btn.png\"}";
         put("studio/ui/btn_1.json",
