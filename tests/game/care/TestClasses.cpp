@@ -1,0 +1,38 @@
+#include <new>
+
+#include "CareFixture.h"
+#include "communal/tool_core/ToolBean.h"
+#include "engine/scene/Node.h"
+
+namespace care_test {
+
+std::vector<std::string>& careJournal() {
+    static std::vector<std::string> entries;
+    return entries;
+}
+
+RUNTIME_IMPLEMENT(CareTestCount);
+RUNTIME_IMPLEMENT(CareTestDone);
+RUNTIME_IMPLEMENT(CareTestMove);
+
+void CareTestCount::clearResults() {
+    careJournal().push_back("clear:" + std::to_string(m_pTool ? m_pTool->getTag() : -1));
+    OperateLogic::clearResults();
+}
+
+void CareTestDone::touchEnd(engine::Vec2 point) {
+    OperateLogic::touchEnd(point);
+    if (m_pNode) {
+        engine::Node* bubble = engine::Node::create();
+        m_pNode->addChild(bubble);
+        addResult(bubble);
+    }
+    sendLogicEvent("logic_done", m_pData ? m_pData->boneName : "");
+}
+
+void CareTestMove::touchMove(engine::Vec2 previous, engine::Vec2 current) {
+    OperateLogic::touchMove(previous, current);
+    sendLogicEvent("logic_move", "");
+}
+
+}  // namespace care_test
