@@ -83,8 +83,9 @@ protected:
     // A tool of the row's effects at a window point; `drag` is the use
     // picture's anchor (set before the default effect runs).
     Tool* makeTool(const Row& row, const engine::Vec2& at, const engine::Vec2& drag = engine::Vec2(0.5, 0.5),
-                   const std::string& select = "tool/s.png", const std::string& use = "tool/u.png") {
-        Tool* tool = Tool::create("tool/d.png", select, use);
+                   const std::string& select = "tool/s.png", const std::string& use = "tool/u.png",
+                   engine::Node* parent = nullptr) {
+        Tool* tool = Tool::create(defaultPicture, select, use);
         EXPECT_NE(tool, nullptr);
         if (!tool) return nullptr;
         tool->setPosition(at);
@@ -95,9 +96,15 @@ protected:
         tool->m_nAfterEffect = manager->addAfterEffect(row.afterEffect);
         tool->m_nClickEffect = manager->addClickEffect(row.clickEffect);
         tool->m_nLogic = manager->addLogic("none");
-        content->addChild(tool);
+        (parent ? parent : content)->addChild(tool);
         manager->registerTool(tool);
         return tool;
+    }
+
+    // Forgets the tools and attaches the manager again (a scene built anew).
+    void freshManager() {
+        manager->clear(true);
+        manager->registerManager(content, 50);
     }
 
     // Runs one effect by name on a tool, as the manager does.
@@ -125,6 +132,8 @@ protected:
 
     size_t audioCalls() const { return audioEngine()->record().size(); }
 
+    // The default picture of the tools makeTool builds (the tool's size).
+    std::string defaultPicture = "tool/d.png";
     engine::Scene* scene = nullptr;
     engine::Layer* content = nullptr;
     ToolManager* manager = nullptr;
