@@ -11,6 +11,8 @@
 //                          transparent               -> world (190..210, 395..405)
 //   "spot_1" at (-100, 0), "spot_2" at (-100, 100), pictures 10 x 10
 //   "big"    at (0, -100), picture 20 x 10, bone scale 2 x 3
+//   "lid_b"  at (0, 200), "lid_a" at (5, 200), pictures 20 x 10, overlapping
+//   "hole"   at (300, 300), no display
 // Tools are pressed where they stand and held until their use starts, so a
 // stroke's first response position is the press point; a small wiggle then
 // takes the press past the manager's 10-point threshold, after which every
@@ -69,7 +71,10 @@ inline const char* kModel = R"({
     { "name": "half", "x": 0, "y": 100, "displays": [ { "file": "model/half.png" } ] },
     { "name": "spot_1", "x": -100, "y": 0, "displays": [ { "file": "model/spot.png" } ] },
     { "name": "spot_2", "x": -100, "y": 100, "displays": [ { "file": "model/spot.png" } ] },
-    { "name": "big", "x": 0, "y": -100, "scaleX": 2, "scaleY": 3, "displays": [ { "file": "model/half.png" } ] }
+    { "name": "big", "x": 0, "y": -100, "scaleX": 2, "scaleY": 3, "displays": [ { "file": "model/half.png" } ] },
+    { "name": "lid_b", "x": 0, "y": 200, "displays": [ { "file": "model/skin.png" } ] },
+    { "name": "lid_a", "x": 5, "y": 200, "displays": [ { "file": "model/skin.png" } ] },
+    { "name": "hole", "x": 300, "y": 300, "displays": [ { "type": "empty" } ] }
   ] } ]
 })";
 
