@@ -1,8 +1,10 @@
 // A game-side test fixture over the harness: a fresh director, clock and
 // view, a private temp folder that is both the asset root and the writable
-// path (so files the test writes are found like shipped assets), and a
-// fresh audio engine record. Helpers write text files and solid pictures
-// under that folder.
+// path (so files the test writes are found like shipped assets and the
+// user-defaults file is real and private to the test), fresh file, texture,
+// armature and user-defaults singletons, a fresh audio engine record and
+// AudioUtil re-reading its switches from that store. Helpers write text
+// files and solid pictures under that folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "other/AudioUtil.h"
+#include "service/FlurryEventManager.h"
+#include "service/RewardingService.h"
 #include "support/HarnessTest.h"
 
 namespace salon_test {
@@ -23,7 +31,7 @@ namespace salon_test {
 class GameTest : public HarnessTest {
 protected:
     void SetUp() override {
-        engine::FileUtils::destroyInstance();
+        dropStores();
         std::string pattern = (std::filesystem::temp_directory_path() / "salon-game-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern + "/";
@@ -31,12 +39,27 @@ protected:
         engine::FileUtils::getInstance()->setWritablePath(root);
         HarnessTest::SetUp();
         engine::SimpleAudioEngine::getInstance()->reset();
+        AudioUtil* audio = AudioUtil::getInstance();
+        audio->m_quietLines.clear();
+        audio->m_sMusicPath.clear();
+        audio->loadAudioConfig();  // a fresh store: everything on
+        engine::SimpleAudioEngine::getInstance()->clearRecord();
+        FlurryEventManager::getInstance()->clearModules();
     }
     void TearDown() override {
         HarnessTest::TearDown();
-        engine::FileUtils::destroyInstance();
+        dropStores();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
+    }
+
+    // Singletons that hold files, pictures or stored values of one test.
+    static void dropStores() {
+        RewardingService::destroyInstance();
+        engine::ArmatureDataManager::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
     }
 
     // Writes bytes to a file under the temp folder, folders included; the
@@ -48,15 +71,16 @@ protected:
         return full;
     }
 
-    // A solid, opaque w x h PNG under the temp folder; the full path.
+    // A solid w x h PNG under the temp folder (opaque unless an alpha is
+    // given); the full path.
     std::string putPicture(const std::string& path, int w, int h, unsigned char r = 255, unsigned char g = 255,
-                           unsigned char b = 255) {
+                           unsigned char b = 255, unsigned char alpha = 255) {
         std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
         for (size_t i = 0; i < pixels.size(); i += 4) {
             pixels[i] = r;
             pixels[i + 1] = g;
             pixels[i + 2] = b;
-            pixels[i + 3] = 255;
+            pixels[i + 3] = alpha;
         }
         engine::Image* image = engine::Image::create();
         image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);

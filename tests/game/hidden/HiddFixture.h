@@ -41,7 +41,7 @@
 #include "scene/HIDDScene.h"
 #include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/GameFixture.h"
 
 namespace hidd_test {
 
@@ -70,44 +70,16 @@ inline int indexOf(const std::vector<std::string>& lines, const std::string& nee
     return -1;
 }
 
-class HiddTest : public salon_test::HarnessTest {
+class HiddTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-hidd-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
+        salon_test::GameTest::SetUp();
         ASSERT_TRUE(javaside::start());
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil* audio = AudioUtil::getInstance();
-        audio->m_quietLines.clear();
-        audio->m_sMusicPath.clear();
-        audio->loadAudioConfig();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
-        FlurryEventManager::getInstance()->clearModules();
         GameData::getInstance()->setModelId(1);
         SceneEnterController::s_bEnteredRewardableGames = false;
         ::srand48(11);
         writeAssets();
         javaside::drain();
-    }
-    void TearDown() override {
-        h.reset();
-        RewardingService::destroyInstance();
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     // A new run of the process: the store is read again from its file.
@@ -118,19 +90,8 @@ protected:
         engine::UserDefault::getInstance()->flush();
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
     void putPicture(const std::string& path, int w, int h, unsigned char shade = 128) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, shade);
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
+        GameTest::putPicture(path, w, h, shade, shade, shade);
     }
 
     static std::string at(int x, int y) { return "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
@@ -263,8 +224,6 @@ protected:
         const auto all = audio()->effectsPlayed();
         return static_cast<int>(std::count(all.begin(), all.end(), path));
     }
-
-    std::string root;
 };
 
 }  // namespace hidd_test

@@ -24,43 +24,12 @@
 #include "other/AudioUtil.h"
 #include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/GameFixture.h"
 
 namespace home_test {
 
-class HomeTest : public salon_test::HarnessTest {
+class HomeTest : public salon_test::GameTest {
 protected:
-    void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-home-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil* audio = AudioUtil::getInstance();
-        audio->m_quietLines.clear();
-        audio->m_sMusicPath.clear();
-        audio->loadAudioConfig();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
-        FlurryEventManager::getInstance()->clearModules();
-    }
-    void TearDown() override {
-        RewardingService::destroyInstance();
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
     // A new run of the process: the store is read again from its file and
     // the reward service starts afresh at its next use.
     void restart() {
@@ -68,23 +37,10 @@ protected:
         engine::UserDefault::destroyInstance();
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
-
     // A w x h PNG under the asset root, one colour; alpha as given.
     std::string putPicture(const std::string& path, int w, int h, unsigned char shade = 128,
                            unsigned char alpha = 255) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, shade);
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = alpha;
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
-        return root + path;
+        return GameTest::putPicture(path, w, h, shade, shade, shade, alpha);
     }
 
     // An armature file with one armature of one bone showing `picture`
@@ -171,8 +127,6 @@ protected:
 
     static engine::SimpleAudioEngine* audio() { return engine::SimpleAudioEngine::getInstance(); }
     int effects(const std::string& path) const { return audio()->count("playEffect", path); }
-
-    std::string root;
 };
 
 }  // namespace home_test

@@ -16,48 +16,15 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "support/HarnessTest.h"
+#include "support/GameFixture.h"
 
 namespace hub_test {
 
-class HubTest : public salon_test::HarnessTest {
+class HubTest : public salon_test::GameTest {
 protected:
-    void SetUp() override {
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-hub-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
-    }
-    void TearDown() override {
-        salon_test::HarnessTest::TearDown();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
-
     // A solid w x h PNG under the asset root.
     std::string putPicture(const std::string& path, int w, int h, unsigned char shade = 128) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, shade);
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
-        return root + path;
+        return GameTest::putPicture(path, w, h, shade, shade, shade);
     }
 
     // A ground-strip folder: res.plist listing the widths and the pictures.
@@ -76,7 +43,6 @@ protected:
         put(folder + "/res.plist", plist);
     }
 
-    std::string root;
 };
 
 }  // namespace hub_test

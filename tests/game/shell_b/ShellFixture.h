@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Harness.h"
+#include "support/GameFixture.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -24,57 +24,12 @@
 
 namespace shell_b {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public salon_test::GameTest {
 protected:
-    virtual salon_test::Harness::Options options() const { return salon_test::Harness::Options{}; }
-
-    void SetUp() override {
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-shell-b-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        h = std::make_unique<salon_test::Harness>(options());
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil::getInstance()->m_sMusicPath.clear();
-        AudioUtil::getInstance()->loadAudioConfig();  // a fresh store: everything on
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
-    }
-    void TearDown() override {
-        h.reset();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-
-    // Writes a file under the asset root, folders included.
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
-
-    // A solid w x h PNG under the asset root.
+    // A solid w x h PNG under the asset root (a warm colour by default).
     std::string putPicture(const std::string& path, int w, int h_, unsigned char r = 200, unsigned char g = 100,
                            unsigned char b = 50) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h_ * 4);
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = r;
-            pixels[i + 1] = g;
-            pixels[i + 2] = b;
-            pixels[i + 3] = 255;
-        }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h_, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
-        return root + path;
+        return GameTest::putPicture(path, w, h_, r, g, b);
     }
 
     // The splash's pictures and its four sheets, 32-pixel frames: 3 x 6
@@ -103,10 +58,6 @@ protected:
               {"kind": "Button", "name": "pubic_btn_no", "size": [120, 80], "position": [440, 400]}]}})");
     }
 
-    static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }
-
-    std::unique_ptr<salon_test::Harness> h;
-    std::string root;
 };
 
 }  // namespace shell_b
