@@ -83,6 +83,17 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
 }
 
 class DressTest : public salon_test::HarnessTest {
+public:
+    // A new game with the given model, as the home scene starts one.
+    static void resetGame(int model) {
+        GameData* data = GameData::getInstance();
+        data->clearAllData();
+        data->clearGameArmature();
+        data->setMakeUpSprite(nullptr);
+        data->setEyeShadowSprite(nullptr);
+        data->setModelId(model);
+    }
+
 protected:
     void SetUp() override {
         RewardingService::destroyInstance();
@@ -124,16 +135,6 @@ protected:
         engine::FileUtils::destroyInstance();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
-    }
-
-    // A new game with the given model, as the home scene starts one.
-    static void resetGame(int model) {
-        GameData* data = GameData::getInstance();
-        data->clearAllData();
-        data->clearGameArmature();
-        data->setMakeUpSprite(nullptr);
-        data->setEyeShadowSprite(nullptr);
-        data->setModelId(model);
     }
 
     std::string put(const std::string& path, const std::string& bytes) {

@@ -132,6 +132,13 @@ TEST_F(ExitTest, HomeWithNoKeepsTheSceneAndStoresNothing) {
     answer(s, "pubic_btn_no");
     h->advance(0.5);
     EXPECT_EQ(dialog(s), nullptr);
+    // While the dialog is open the back key only closes it.
+    tapNode(s->getButtonLayer()->getButton("pubic_btn_home"));
+    ASSERT_NE(dialog(s), nullptr);
+    h->advance(0.5);
+    h->keyBack();
+    h->step();
+    EXPECT_EQ(dialog(s), nullptr);
     EXPECT_EQ(GameData::getInstance()->getGameArmature(), nullptr);
     EXPECT_EQ(runningLayer<DressUpScene>(), s);
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildByTag(kUtilSetLockTag), nullptr);

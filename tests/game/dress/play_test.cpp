@@ -67,6 +67,23 @@ TEST_F(PlayTest, AGridSlidesInOnlyTheFirstTimeItsCategoryIsShown) {
     EXPECT_EQ(h->log().count("icon count = 20"), 1);
 }
 
+TEST_F(PlayTest, AnEmptyIconFolderIsListedOnceAndShowsAnEmptyGrid) {
+    DressUpScene* s = enterAndSettle();
+    ASSERT_NE(s, nullptr);
+    javaside::drain();
+    h->log().clear();
+    s->changeGridData("scarf");
+    EXPECT_EQ(s->getAdapter()->getCount(), 0);
+    EXPECT_EQ(s->getGridView()->getMenu()->getChildrenCount(), 0);
+    s->changeGridData("scarf");
+    EXPECT_EQ(h->log().count("icon count = 0"), 1);
+    EXPECT_EQ(countContaining(javaside::drain(), "listAssetFiles"), 1);
+    // A missing card picture leaves a category without cards.
+    std::filesystem::remove(root + "content/table.png");
+    s->changeGridData("bag");
+    EXPECT_EQ(s->getAdapter()->getCount(), 0);
+}
+
 TEST_F(PlayTest, ClothesGoOnTheCategorysBonesPictureByPicture) {
     DressUpScene* s = enterAndSettle();
     ASSERT_NE(s, nullptr);

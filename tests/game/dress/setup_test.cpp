@@ -196,5 +196,42 @@ TEST_F(SetupTest, ASecondVisitReusesTheDressedArmatureAndTheRecordedChoices) {
     EXPECT_TRUE(borderOn(again, 5));
 }
 
+TEST_F(SetupTest, TheModelBlinksTwiceAfterTheDelayDrawnForTheScene) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    const float d = s->getBlinkDelay();
+    EXPECT_GE(d, 5.0f);
+    EXPECT_LT(d, 11.0f);
+    Node* closed = display(s, "f_close_eye");
+    Node* shadow = display(s, "eye_shadow");
+    h->advance(d - 0.1);
+    EXPECT_EQ(closed->getOpacity(), 0);
+    EXPECT_TRUE(shadow->isVisible());
+    h->advance(0.15);  // just after the delay: the first close
+    EXPECT_EQ(closed->getOpacity(), 255);
+    EXPECT_FALSE(shadow->isVisible());
+    h->advance(0.15);  // open for 0.25 s
+    EXPECT_EQ(closed->getOpacity(), 0);
+    EXPECT_TRUE(shadow->isVisible());
+    h->advance(0.25);  // the second close
+    EXPECT_EQ(closed->getOpacity(), 255);
+    h->advance(0.3);
+    EXPECT_EQ(closed->getOpacity(), 0);
+    EXPECT_TRUE(shadow->isVisible());
+}
+
+TEST_F(SetupTest, WithoutItsArmatureTheSceneStillRunsWithoutAModel) {
+    std::filesystem::remove(root + "studio/animation/dress/VORN7314_Bath2.ExportJson");
+    DressUpScene* s = enterAndSettle();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getModel(), nullptr);
+    EXPECT_TRUE(h->log().contains("VORN7314_Bath2"));
+    chooseCategory(s, "top");
+    chooseItem(s, 2);
+    h->advance(1.2);
+    tapNode(widget(s, "next"));
+    EXPECT_EQ(GameData::getInstance()->getGameArmature(), nullptr);
+}
+
 }  // namespace
 }  // namespace dress_test
