@@ -9,31 +9,6 @@ namespace engine {
 namespace {
 std::atomic<JavaVM*> g_vm{nullptr};
 
-std::string describe(JNIEnv* env, jthrowable error) {
-    std::string text = "unknown Java exception";
-    jclass objectClass = env->FindClass("java/lang/Object");
-    if (!objectClass) {
-        env->ExceptionClear();
-        return text;
-    }
-    jmethodID toString = env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;");
-    env->DeleteLocalRef(objectClass);
-    if (!toString) {
-        env->ExceptionClear();
-        return text;
-    }
-    auto str = static_cast<jstring>(env->CallObjectMethod(error, toString));
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        return text;
-    }
-    if (str) {
-        text = JniHelper::jstring2string(str);
-        env->DeleteLocalRef(str);
-    }
-    return text;
-}
-
 bool lookup(JniMethodInfo& info, const char* className, const char* methodName, const char* signature,
             bool isStatic) {
     info = JniMethodInfo{};
@@ -104,11 +79,42 @@ std::string JniHelper::jstring2string(jstring text) {
     return out;
 }
 
+std::string JniHelper::describeThrowable(JNIEnv* env, jthrowable error) {
+    std::string text = "unknown Java exception";
+    if (!env || !error) return text;
+    jclass objectClass = env->FindClass("java/lang/Object");
+    if (!objectClass) {
+        env->ExceptionClear();
+        return text;
+    }
+    jmethodID toString = env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;");
+    env->DeleteLocalRef(objectClass);
+    if (!toString) {
+        env->ExceptionClear();
+        return text;
+    }
+    auto str = static_cast<jstring>(env->CallObjectMethod(error, toString));
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return text;
+    }
+    if (str) {
+        if (const char* chars = env->GetStringUTFChars(str, nullptr)) {
+            text = chars;
+            env->ReleaseStringUTFChars(str, chars);
+        } else {
+            env->ExceptionClear();
+        }
+        env->DeleteLocalRef(str);
+    }
+    return text;
+}
+
 bool JniHelper::clearException(JNIEnv* env, const char* where) {
     if (!env || !env->ExceptionCheck()) return false;
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
-    std::string text = error ? describe(env, error) : "unknown Java exception";
+    std::string text = error ? describeThrowable(env, error) : "unknown Java exception";
     if (error) env->DeleteLocalRef(error);
     log("Java exception in %s: %s", where ? where : "?", text.c_str());
     return true;

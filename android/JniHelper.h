@@ -46,6 +46,10 @@ public:
     // Clears a pending Java exception, writing its text to the engine log
     // with `where`; true when there was one.
     static bool clearException(JNIEnv* env, const char* where);
+
+    // The text of a thrown Java object (its toString), or "unknown Java
+    // exception" when even that fails; never leaves an exception pending.
+    static std::string describeThrowable(JNIEnv* env, jthrowable error);
 };
 
 }  // namespace engine

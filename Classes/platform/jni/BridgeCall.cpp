@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <thread>
 
+#include "android/JniHelper.h"
 #include "android/log.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -15,31 +16,6 @@ namespace {
 // Set while the library is loaded, which happens on the thread that starts
 // the program (the host links libsalon), before any Java code runs.
 std::thread::id g_mainThread = std::this_thread::get_id();
-
-std::string describe(JNIEnv* env, jthrowable error) {
-    std::string text = "unknown Java exception";
-    jclass objectClass = env->FindClass("java/lang/Object");
-    if (!objectClass) {
-        env->ExceptionClear();
-        return text;
-    }
-    jmethodID toString = env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;");
-    env->DeleteLocalRef(objectClass);
-    if (!toString) {
-        env->ExceptionClear();
-        return text;
-    }
-    auto str = static_cast<jstring>(env->CallObjectMethod(error, toString));
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        return text;
-    }
-    if (str) {
-        text = stringFrom(env, str);
-        env->DeleteLocalRef(str);
-    }
-    return text;
-}
 }  // namespace
 
 void logError(const char* format, ...) {
@@ -53,7 +29,7 @@ bool clearJavaException(JNIEnv* env, const char* where) {
     if (!env || !env->ExceptionCheck()) return false;
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
-    std::string text = error ? describe(env, error) : "unknown Java exception";
+    std::string text = error ? engine::JniHelper::describeThrowable(env, error) : "unknown Java exception";
     if (error) env->DeleteLocalRef(error);
     __android_log_print(ANDROID_LOG_ERROR, kLogTag, "Java exception in %s: %s", where ? where : "?", text.c_str());
     return true;
