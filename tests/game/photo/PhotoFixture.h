@@ -226,6 +226,9 @@ protected:
             "<key>particleLifespan</key><real>1</real>\n"
             "<key>speed</key><integer>0</integer>\n"
             "<key>emitterType</key><integer>0</integer>\n"
+            // Kept where they were in the content layer, so the photo (which
+            // draws that layer scaled) shows them at their emitter.
+            "<key>positionType</key><integer>1</integer>\n"
             "<key>startParticleSize</key><integer>40</integer>\n"
             "<key>finishParticleSize</key><integer>40</integer>\n"
             "<key>sourcePositionx</key><real>" +
@@ -313,14 +316,17 @@ protected:
         putParticle("particle/photo_photo.plist", {255, 255, 255}, 600, 900);
     }
 
-    // Builds the scene and runs it; the entry transition finishes at once
-    // (the effect buttons fold away in 0.2 s).
+    // Builds the scene, runs it (the entry transition finishes at once) and
+    // lets its opening moves end.
     PhotoScene* start() {
         engine::Scene* scene = PhotoScene::scene();
         EXPECT_NE(scene, nullptr);
         if (!scene) return nullptr;
         h->runScene(scene);
         h->step();
+        // The stars of the panel reach their resting places (0.2 s) and the
+        // effect buttons fold away (0.2 s).
+        h->advance(0.3);
         return photo();
     }
     PhotoScene* photo() const {

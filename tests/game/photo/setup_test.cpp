@@ -177,7 +177,9 @@ TEST_F(PhotoTest, AMissingArmatureIsLoggedAndTheSceneRunsWithoutModelStarOrMasco
 }
 
 TEST_F(PhotoTest, TheEyesBlinkTwiceAfterTheSceneLongPauseAndTheClearEyeShadowStaysClear) {
-    PhotoScene* p = start();
+    // Time counted from the scene's first frame.
+    h->runScene(PhotoScene::scene());
+    PhotoScene* p = photo();
     ASSERT_NE(p, nullptr);
     const float d = p->getBlinkDelay();
     EXPECT_GE(d, 5.0f);
