@@ -71,6 +71,7 @@ TEST_F(ExitTest, EveryWayOutHandsTheDressedModelOverAndLeadsWhereItShould) {
         dress(s, "top", 2);
         h->advance(1.0);
         Armature* model = s->getModel();
+        model->retain();  // the test's own hold: the home scene lets the model go
         ASSERT_EQ(GameData::getInstance()->getGameArmature(), nullptr);
         SimpleAudioEngine::getInstance()->clearRecord();
         javaside::drain();
@@ -117,6 +118,7 @@ TEST_F(ExitTest, EveryWayOutHandsTheDressedModelOverAndLeadsWhereItShould) {
         }
         EXPECT_FALSE(ArmatureDataManager::getInstance()->isArmatureFileInfoAdded(
             "studio/animation/dress/VORN7314_Bath2.ExportJson"));
+        model->release();
         h->runScene(Scene::create());
         h->step();
     }
