@@ -34,6 +34,12 @@ Armature* armatureOf(ToolBean* record) {
     return armature;
 }
 
+Bone* boneOf(Armature* armature, const std::string& name) {
+    Bone* bone = armature ? armature->getBone(name) : nullptr;
+    if (armature && !bone) log("painting logic: the model has no bone '%s'", name.c_str());
+    return bone;
+}
+
 ScribbleArmatureNode* painterOf(Bone* bone) {
     return bone ? dynamic_cast<ScribbleArmatureNode*>(bone->getDisplayRenderNode()) : nullptr;
 }
@@ -98,6 +104,7 @@ void Logic_1::dataRefresh() {
     OperateLogic::dataRefresh();
     if (!m_pData) return;
     m_pArmature = armatureOf(m_pData);
+    boneOf(m_pArmature, m_pData->boneName);  // says so once when the bone is missing
 }
 
 void Logic_1::selectBrush() {
@@ -172,7 +179,7 @@ void Logic_2::dataRefresh() {
     if (!m_pData) return;
     m_pArmature = armatureOf(m_pData);
     if (!m_pArmature) return;
-    Bone* bone = m_pArmature->getBone(m_pData->boneName);
+    Bone* bone = boneOf(m_pArmature, m_pData->boneName);
     Texture2D* texture = TextureCache::getInstance()->addImage(m_pData->targetPath);
     if (!texture) {
         // Nothing to lay into the canvas: only adopt a painter put there by
@@ -259,8 +266,7 @@ void Logic_11::dataRefresh() {
     if (!FrameWorkHelper::splitWithForm(m_pData->boneName, names)) return;
     for (const std::string& name : names) {
         log("bone name = %s", name.c_str());
-        Bone* bone = m_pArmature ? m_pArmature->getBone(name) : nullptr;
-        if (ScribbleArmatureNode* painter = painterOf(bone)) addScibbleNode(painter);
+        if (ScribbleArmatureNode* painter = painterOf(boneOf(m_pArmature, name))) addScibbleNode(painter);
     }
 }
 

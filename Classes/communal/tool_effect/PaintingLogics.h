@@ -12,7 +12,8 @@
 //   retained). Logic_11 keeps its painters in a retaining list.
 // - The record's `target` must be the model armature; otherwise dataRefresh
 //   logs "传入数据与逻辑处理类所需数据不符..." and the logic works on no bone
-//   (presses run only the base's steps and still send their events).
+//   (presses run only the base's steps and still send their events). A bone
+//   the model lacks is logged once per refresh and skipped the same way.
 // - A target picture that cannot be loaded sets up no painter.
 // - All points are world positions of the tool's response point.
 // - Logic_2's paint timer runs only from a press (with a painter) to its end;
@@ -39,6 +40,8 @@ class Bone;
 namespace painter_support {
 // The record's target as an armature; logs the mismatch line otherwise.
 engine::Armature* armatureOf(ToolBean* record);
+// The named bone of the armature; logs when the armature lacks it.
+engine::Bone* boneOf(engine::Armature* armature, const std::string& name);
 // The bone's current display when it is a painter.
 ScribbleArmatureNode* painterOf(engine::Bone* bone);
 // Makes the painter display 0 of the bone, selected (forced).

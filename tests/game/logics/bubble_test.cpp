@@ -103,7 +103,8 @@ TEST_F(BubbleTest, TheWashersBubblesGoToTheRinserWhichRemovesThemWhereTheWaterPa
     h->touchUp(150, 400);
     EXPECT_TRUE(washer->m_pLogic->m_vResults.empty());
     ASSERT_EQ(rinse->m_vResults.size(), 3u);
-    std::vector<Node*> bubbles(rinse->m_vResults.begin(), rinse->m_vResults.end());
+    Vector<Node*> bubbles;  // kept to look at them after they go
+    for (Node* b : rinse->m_vResults) bubbles.pushBack(b);
 
     // Water elsewhere rinses nothing.
     press({Vec2(450, 700), Vec2(400, 650)});
@@ -114,7 +115,7 @@ TEST_F(BubbleTest, TheWashersBubblesGoToTheRinserWhichRemovesThemWhereTheWaterPa
     h->advance(0.31);
     EXPECT_TRUE(rinse->m_vResults.empty());
     for (Node* b : bubbles) EXPECT_EQ(b->getParent(), content);  // shrinking first
-    EXPECT_LT(bubbles[0]->getScaleX(), 1.0);
+    EXPECT_LT(bubbles.at(0)->getScaleX(), 1.0);
     h->advance(0.35);
     for (Node* b : bubbles) EXPECT_EQ(b->getParent(), nullptr);
     h->touchUp(200, 405);

@@ -260,7 +260,9 @@ TEST_F(PaintingTest, AMissingModelBoneOrPictureIsSkippedWithALogLine) {
     resetTools();
 
     // The erasers still report without a model or bone.
+    h->log().clear();
     Tool* eraser = makeTool(Vec2(193, 300), "Logic_2", record("chin"));
+    EXPECT_EQ(h->log().count("the model has no bone 'chin'"), 1);
     stroke({Vec2(193, 300), Vec2(203, 300)});
     EXPECT_EQ(events(), (std::vector<std::string>{"logic_begin chin", "logic_done chin"}));
     EXPECT_EQ(dynamic_cast<Logic_2*>(eraser->m_pLogic)->m_pScribbleNode, nullptr);
