@@ -171,10 +171,13 @@ TEST_F(ExitTest, TheBackKeyStopsAtTheDressUpScene) {
 }
 
 TEST_F(ExitTest, TheModuleEventSpansTheSceneAndMoreGamesOpensThePage) {
+    javaside::drain();
     DressUpScene* s = enterAndSettle();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getName(), "Dressup");
-    javaside::drain();
+    const std::vector<std::string> entered = javaside::drain();
+    EXPECT_GE(countContaining(entered, "Dressup_Play"), 1);
+    EXPECT_EQ(countContaining(entered, "lumiere2.0_core_dressup"), 1);
     tapNode(widget(s, "public_btn_more"));
     EXPECT_EQ(effects("sound/ui/button_common1.mp3"), 1);
     EXPECT_FALSE(s->isLeaving());
