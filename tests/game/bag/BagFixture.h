@@ -199,9 +199,13 @@ protected:
         putPicture("ui/btn.png", 72, 72, 120, 120, 120);
         std::string bar;
         int x = 40;
-        for (const char* name : {"pubic_btn_close", "pubic_btn_home", "pubic_btn_more", "pubic_btn_rate"}) {
-            bar += std::string(bar.empty() ? "" : ", ") + "{\"kind\": \"Button\", \"name\": \"" + name + "\", " +
-                   at(x, 940) + ", \"normal\": \"ui/btn.png\"}";
+        // The toggle that opens the bar, then its buttons.
+        bar = "{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(x, 940) +
+              ", \"background\": \"ui/btn.png\"}";
+        x += 80;
+        for (const char* name : {"pubic_btn_home", "pubic_btn_more", "pubic_btn_rate"}) {
+            bar += ", {\"kind\": \"Button\", \"name\": \"" + std::string(name) + "\", " + at(x, 940) +
+                   ", \"normal\": \"ui/btn.png\"}";
             x += 80;
         }
         put("studio/ui/btn_1.json", "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": "
