@@ -100,10 +100,19 @@ TEST_F(PaintingTest, WipingLogicsClearAtReleaseAndQuickStrokesNeverLeaveItDark) 
         h->advance(0.1);
         EXPECT_LT(picture->getOpacity(), 255);
         EXPECT_GT(painted(p->getCanvas()), 0);
-        // A second stroke before the first wipe ends: its wipe replaces the
-        // first one, which must not stop it half-way.
-        stroke({Vec2(x0 + 3, 302), Vec2(x0 + 13, 302)});
-        h->advance(0.5);
+        // A quick second stroke (its use starts by movement) released before
+        // the first wipe ends: its wipe replaces the first one, which must
+        // not stop it half-way.
+        h->touchDown(x0 + 3, 302);
+        h->touchMove(x0 + 9, 302);
+        h->touchMove(x0 + 15, 302);  // past 10 points: the use starts
+        h->touchMove(x0 + 5, 302);
+        EXPECT_EQ(at(p->getCanvas(), 10, 5), kRed);
+        h->touchUp(x0 + 5, 302);
+        h->advance(0.22);  // the first wipe has ended by now, the second has not
+        EXPECT_LT(picture->getOpacity(), 255);
+        EXPECT_GT(painted(p->getCanvas()), 0);
+        h->advance(0.2);
         EXPECT_EQ(painted(p->getCanvas()), 0);
         EXPECT_EQ(picture->getOpacity(), 255);
         EXPECT_EQ(picture->getColor(), Color3B(255, 255, 255));
