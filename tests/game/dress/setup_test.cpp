@@ -220,6 +220,18 @@ TEST_F(SetupTest, TheModelBlinksTwiceAfterTheDelayDrawnForTheScene) {
     EXPECT_TRUE(shadow->isVisible());
 }
 
+TEST_F(SetupTest, WithoutItsLayoutTheSceneHasNoWidgetsButDressesAndLeaves) {
+    std::filesystem::remove(root + "studio/ui/dress.json");
+    DressUpScene* s = enterAndSettle();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getRoot(), nullptr);
+    EXPECT_EQ(s->getGridView(), nullptr);
+    ASSERT_NE(s->getModel(), nullptr);
+    EXPECT_EQ(shown(s, "hair_1"), item("hair", 6, 1));
+    h->keyBack();
+    EXPECT_EQ(GameData::getInstance()->getGameArmature(), s->getModel());
+}
+
 TEST_F(SetupTest, WithoutItsArmatureTheSceneStillRunsWithoutAModel) {
     std::filesystem::remove(root + "studio/animation/dress/VORN7314_Bath2.ExportJson");
     DressUpScene* s = enterAndSettle();
