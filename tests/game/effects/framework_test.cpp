@@ -385,6 +385,22 @@ TEST_F(FrameworkEffectTest, After_2To_6BringTheUsePictureHome) {
     }
 }
 
+TEST_F(FrameworkEffectTest, WithoutADefaultEffectHomeIsTheToolsLowerLeftCorner) {
+    Row row;
+    row.defaultEffect = "none";
+    row.usingEffect = "Using_1";
+    row.afterEffect = "After_3";
+    Tool* tool = makeTool(row, kAt);
+    expectNear(tool->m_useOriginPos, Vec2(0, 0), "nothing saved");
+    h->touchDown(P.x, P.y);
+    holdUntilUse();
+    h->step(frames(0.3));
+    h->touchUp(P.x, P.y);
+    afterInput(0.5);
+    expectNear(tool->m_pUseImg->getPosition(), Vec2(0, 0), "U at the corner");
+    EXPECT_TRUE(tool->m_pUseImg->isVisible());  // After_3 leaves it shown
+}
+
 // ---------------------------------------------------------------- phases together
 
 TEST_F(FrameworkEffectTest, Using_3KeepsTheToolAtWorkUntilItIsPressedAgain) {
