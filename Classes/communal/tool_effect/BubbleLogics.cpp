@@ -127,8 +127,12 @@ void Logic_3::readSpritePixels(Sprite* sprite) {
 
 bool Logic_3::isInRect(Vec2 point) {
     if (!m_pSkinImage || !m_skinRect.containsPoint(point)) return false;
-    const auto column = static_cast<unsigned>(point.x - m_skinRect.getMinX());
-    const auto row = static_cast<unsigned>(m_nImageHeight - (point.y - m_skinRect.getMinY()));
+    const double x = point.x - m_skinRect.getMinX();
+    const double y = m_nImageHeight - (point.y - m_skinRect.getMinY());
+    // Outside the picture (a rectangle larger than the copy) is not opaque.
+    if (!(x >= 0 && y >= 0 && x < m_nImageWidth && y < m_nImageHeight)) return false;
+    const auto column = static_cast<unsigned>(x);
+    const auto row = static_cast<unsigned>(y);
     if (column >= static_cast<unsigned>(m_nImageWidth) || row >= static_cast<unsigned>(m_nImageHeight) ||
         m_pSkinImage->getWidth() != m_nImageWidth || m_pSkinImage->getHeight() != m_nImageHeight)
         return false;
