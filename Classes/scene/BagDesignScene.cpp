@@ -95,6 +95,9 @@ BagDesignScene* BagDesignScene::create() {
 }
 
 BagDesignScene::~BagDesignScene() {
+    // A bag handed to the show scene outlives this scene: its strokes must
+    // no longer call back into it.
+    if (m_pBag && BagShowScene::s_Bag == m_pBag) m_pBag->m_fnTouchEnded = nullptr;
     removeAllChildren();
     TextureCache::getInstance()->removeUnusedTextures();
     m_vStickers.clear();

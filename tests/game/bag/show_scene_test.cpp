@@ -321,6 +321,30 @@ TEST_F(BagShowTest, TheNextButtonLeadsToTheHiddenObjectGame) {
     EXPECT_TRUE(reached);
 }
 
+TEST_F(BagShowTest, TheModuleEntryOpensTheShowSceneThroughTheLoadingScreen) {
+    h->runScene(Scene::create());
+    javaside::drain();
+    SingleTon<SceneEnterController>::getInstance()->enterBagDesignScene();
+    BagShowScene* s = nullptr;
+    for (int f = 0; f < 6 * 60 && !s; ++f) {
+        h->step();
+        Scene* scene = Director::getInstance()->getRunningScene();
+        if (scene && !dynamic_cast<TransitionScene*>(scene)) s = layerOf<BagShowScene>(scene);
+    }
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getName(), "Bag");
+    ASSERT_NE(BagShowScene::s_Bag, nullptr);
+    EXPECT_EQ(BagShowScene::s_Bag->getScale(), 0.0f);
+    EXPECT_NE(s->getStoryNode(), nullptr);
+}
+
+TEST_F(BagShowTest, AHandedOverBagNoLongerCallsTheDesignSceneBack) {
+    BagShowScene* s = showWithDesignedBag();
+    ASSERT_NE(s, nullptr);
+    h->step(3);  // the design scene is gone by now
+    EXPECT_FALSE(static_cast<bool>(BagShowScene::s_Bag->m_fnTouchEnded));
+}
+
 TEST_F(BagShowTest, ResetForgetsTheBagAndShowsTheStoryAgain) {
     BagShowScene* s = startShow();
     ASSERT_NE(s, nullptr);
