@@ -24,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -372,7 +373,8 @@ DressLayer::IconList DressUpScene::loadIconData(const std::string& category) {
         Sprite* card = Sprite::create("content/table.png");
         char file[512];
         std::snprintf(file, sizeof file, "%s/%d.png", path.c_str(), i);
-        Sprite* icon = Sprite::create(file);
+        // A missing icon drops its card quietly (the count line says enough).
+        Sprite* icon = FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
         if (!card || !icon) continue;
         const Size size = card->getContentSize();
         icon->setPosition(static_cast<float>(size.width / 2), static_cast<float>(size.height / 2));

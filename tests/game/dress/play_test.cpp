@@ -107,11 +107,14 @@ TEST_F(PlayTest, ClothesGoOnTheCategorysBonesPictureByPicture) {
         // bag_3 without bag_2: the loop stops at the gap.
         {"bag", 2, true, {{"bag_1", item("bag", 2, 1)}, {"bag_3", "fix/slot.png"}}},
     };
+    h->log().clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.category << " " << c.item << " hide " << c.hideMissing);
         s->changeClothes(c.category, c.item, c.hideMissing);
         for (const auto& [bone, picture] : c.expected) EXPECT_EQ(shown(s, bone), picture) << bone;
     }
+    // Pictures that are not there are skipped without a word.
+    EXPECT_EQ(h->log().count("content/makeup/glove"), 0);
     // A replaced picture leaves the texture cache at once.
     TextureCache* cache = TextureCache::getInstance();
     s->changeClothes("glove", 1, true);

@@ -8,6 +8,7 @@
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -35,6 +36,12 @@ std::string format(const char* pattern, const std::string& a, const std::string&
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, pattern, a.c_str(), b.c_str(), n, m);
     return buffer;
+}
+
+// Item pictures and icons are looked for under several names; a name that
+// is not there is an expected answer, not an error worth a log line.
+Sprite* pictureIfThere(const std::string& path) {
+    return FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
 }
 
 // The bone shows its first display with the picture's image. A bone whose
@@ -118,7 +125,7 @@ DressLayer::IconList DressLayer::loadIconData(const std::string& category) {
     log("icon count = %d", count);
     IconList list;
     for (int i = 1; i <= count; ++i) {
-        if (Sprite* icon = Sprite::create(format("%s/%d.png", path, i))) list.pushBack(icon);
+        if (Sprite* icon = pictureIfThere(format("%s/%d.png", path, i))) list.pushBack(icon);
     }
     m_mIconCache.emplace(category, list);
     return list;
@@ -133,8 +140,8 @@ void DressLayer::changeClothes(const std::string& category, int item, bool hideM
     for (int n = 1;; ++n) {
         Bone* bone = m_pModel->getBone(format("%s_%d", category, n));
         if (!bone) break;
-        Sprite* picture = Sprite::create(format("%s/%s/%d_%d.png", root, category, item, n));
-        if (!picture && n == 1) picture = Sprite::create(format("%s/%s/%d.png", root, category, item));
+        Sprite* picture = pictureIfThere(format("%s/%s/%d_%d.png", root, category, item, n));
+        if (!picture && n == 1) picture = pictureIfThere(format("%s/%s/%d.png", root, category, item));
         if (picture) {
             wear(bone, picture);
         } else if (hideMissing) {
