@@ -253,15 +253,16 @@ TEST_F(PhotoTest, NextButtonHandsOverToTheBagWithoutTheBarsSoundOtherButtonsKeep
     EXPECT_EQ(modules.back(), "Bag");
 }
 
-TEST_F(PhotoTest, BackKeyGoesToTheHubWithAnInterstitialAndIsNotConsumed) {
+TEST_F(PhotoTest, BackKeyGoesToTheHubThroughTheLoadingSceneWithAnInterstitial) {
     PhotoScene* p = start();
     ASSERT_NE(p, nullptr);
     javaside::drain();
-    EXPECT_FALSE(p->onBackKeyDown());
-    h->step(2);
+    engine::Scene* photoScene = engine::Director::getInstance()->getRunningScene();
+    h->keyBack();
+    h->step();
     EXPECT_EQ(countContaining(javaside::drain(), "InterstitialAdsJni.show"), 1);
     // Input is locked on the scene being left.
-    EXPECT_NE(p->getParent()->getChildByTag(kUtilSetLockTag), nullptr);
+    EXPECT_NE(photoScene->getChildByTag(kUtilSetLockTag), nullptr);
     h->advance(1.5);
     EXPECT_NE(dynamic_cast<LoadingScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
 }
