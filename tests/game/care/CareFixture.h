@@ -23,6 +23,7 @@
 #include "communal/tool_core/RuntimeFactory.h"
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolManager.h"
+#include "communal/tool_effect/Effect.h"
 #include "communal/tool_effect/OperateLogic.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -37,6 +38,19 @@
 namespace care_test {
 
 std::vector<std::string>& careJournal();
+
+// Effects: "CareTestUsing" shows the use picture, "CareTestAfter" hides it
+// again and writes "after:<tool tag>".
+class CareTestUsing : public Effect {
+public:
+    RUNTIME_DECLARE(CareTestUsing);
+    void execute(Tool* tool, bool flag) override;
+};
+class CareTestAfter : public Effect {
+public:
+    RUNTIME_DECLARE(CareTestAfter);
+    void execute(Tool* tool, bool flag) override;
+};
 
 class CareTestCount : public OperateLogic {
 public:

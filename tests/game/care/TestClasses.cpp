@@ -2,6 +2,7 @@
 
 #include "CareFixture.h"
 #include "communal/tool_core/ToolBean.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 
 namespace care_test {
@@ -11,7 +12,17 @@ std::vector<std::string>& careJournal() {
     return entries;
 }
 
+RUNTIME_IMPLEMENT(CareTestUsing);
+RUNTIME_IMPLEMENT(CareTestAfter);
 RUNTIME_IMPLEMENT(CareTestCount);
+
+void CareTestUsing::execute(Tool* tool, bool) {
+    if (tool && tool->m_pUseImg) tool->m_pUseImg->setVisible(true);
+}
+void CareTestAfter::execute(Tool* tool, bool) {
+    if (tool && tool->m_pUseImg) tool->m_pUseImg->setVisible(false);
+    careJournal().push_back("after:" + std::to_string(tool ? tool->getTag() : -1));
+}
 RUNTIME_IMPLEMENT(CareTestDone);
 RUNTIME_IMPLEMENT(CareTestMove);
 

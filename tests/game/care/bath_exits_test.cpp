@@ -1,0 +1,85 @@
+// The ways out of the bath through the scene controller on the virtual
+// clock: the next tool, tapped or pulled and let go, leads to the spa; the
+// back key leads to the street hub and is answered as not consumed; both
+// go through the loading scene without a full-screen ad, start once, and
+// leave the tool manager without the bath's tools and callbacks.
+#include <gtest/gtest.h>
+
+#include "BathFixture.h"
+#include "communal/scene_controller/LoadingLayer.h"
+#include "communal/scene_controller/LoadingScene.h"
+#include "engine/scene/Transition.h"
+#include "scene/SpaScene.h"
+#include "scene/StreetViewScene.h"
+
+using namespace engine;
+
+namespace care_test {
+namespace {
+
+class BathExitsTest : public BathTest {
+protected:
+    // The layer of the running scene of type T, if any.
+    template <class T>
+    static T* runningLayer() {
+        Scene* running = Director::getInstance()->getRunningScene();
+        if (!running) return nullptr;
+        for (Node* c : running->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+};
+
+TEST_F(BathExitsTest, TheNextToolLeadsToTheSpaWhetherTappedOrPulledAndLetGo) {
+    for (bool tapped : {true, false}) {
+        ASSERT_NE(start(), nullptr);
+        goPage(5);
+        ASSERT_NE(ToolManager::getInstance()->m_fnToolEnd, nullptr);
+        if (tapped) {
+            tapTool(tool(5, 3));
+        } else {
+            pull(tool(5, 3), Vec2(320, 600));
+            release();
+        }
+        EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
+        EXPECT_NE(bath->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
+        h->advance(1.1);
+        auto* loading = runningLayer<LoadingLayer>();
+        ASSERT_NE(loading, nullptr) << tapped;
+        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
+        // The bath is gone: the tool manager holds nothing of it.
+        ToolManager* manager = ToolManager::getInstance();
+        EXPECT_TRUE(manager->m_vTools.empty()) << tapped;
+        EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||
+                     manager->m_fnToolClick)
+            << tapped;
+        h->advance(4.0);
+        EXPECT_NE(runningLayer<SpaScene>(), nullptr) << tapped;
+        engine::SimpleAudioEngine::getInstance()->clearRecord();
+    }
+}
+
+TEST_F(BathExitsTest, TheBackKeyLeadsToTheStreetOnceAndIsNotConsumed) {
+    ASSERT_NE(start(), nullptr);
+    EXPECT_FALSE(bath->onBackKeyDown());
+    // A second back key before the switch takes effect starts nothing more.
+    EXPECT_FALSE(bath->onBackKeyDown());
+    h->step();
+    EXPECT_TRUE(dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr);
+    h->advance(1.1);
+    auto* loading = runningLayer<LoadingLayer>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone);
+    h->advance(4.0);
+    EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+}
+
+TEST_F(BathExitsTest, TheBackKeyThroughTheDispatcherReachesTheBath) {
+    ASSERT_NE(start(), nullptr);
+    h->keyBack();
+    h->advance(1.1);
+    EXPECT_NE(runningLayer<LoadingLayer>(), nullptr);
+}
+
+}  // namespace
+}  // namespace care_test
