@@ -218,8 +218,11 @@ TEST_F(EditControlTest, DisabledControlPassesTouchesOnButStillCloses) {
     h->tap(320, 480);
     EXPECT_EQ(beneath, 1);
     EXPECT_EQ(c->getLocalZOrder(), 3);
+    c->retain();
     h->touchDown(220, 580);
     EXPECT_EQ(c->getParent(), nullptr);
+    h->touchUp(220, 580);
+    c->release();
 }
 
 TEST_F(EditControlTest, ChangeResourceNameSwapsOnlyForANewPath) {
