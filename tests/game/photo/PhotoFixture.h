@@ -282,7 +282,8 @@ protected:
                    button("btn_save", 220, 120, "ui/button.png"), button("btn_eamil", 420, 120, "ui/button.png")},
                   true);
         putLayout("studio/ui/btn_3.json",
-                  {button("pubic_btn_home", 130, 910, "ui/small.png"), button("pubic_btn_next", 560, 300, "ui/small.png")},
+                  {button("pubic_btn_home", 130, 910, "ui/small.png"), button("pubic_btn_map", 590, 600, "ui/small.png"),
+                   button("pubic_btn_next", 560, 300, "ui/small.png")},
                   false);
 
         putPicture("content/bg/show_bg.jpg", 640, 960, kBackground);

@@ -253,6 +253,26 @@ TEST_F(PhotoTest, NextButtonHandsOverToTheBagWithoutTheBarsSoundOtherButtonsKeep
     EXPECT_EQ(modules.back(), "Bag");
 }
 
+TEST_F(PhotoTest, OtherBarButtonsKeepTheBarsSoundAndAction) {
+    PhotoScene* p = start();
+    ASSERT_NE(p, nullptr);
+    UIButtonLayer* bar = nullptr;
+    for (Node* child : p->getUILayer()->getChildren())
+        if (auto* b = dynamic_cast<UIButtonLayer*>(child)) bar = b;
+    ASSERT_NE(bar, nullptr);
+    engine::ui::Widget* map = bar->getButton("pubic_btn_map");
+    ASSERT_NE(map, nullptr);
+    const engine::Vec2 at = map->getParent()->convertToWorldSpace(map->getPosition());
+    engine::Scene* photoScene = engine::Director::getInstance()->getRunningScene();
+    audio()->clearRecord();
+    tap(at);
+    EXPECT_EQ(effects("sound/ui/button_previous.mp3"), 1);
+    h->step(2);
+    EXPECT_NE(engine::Director::getInstance()->getRunningScene(), photoScene);
+    EXPECT_TRUE(FlurryEventManager::getInstance()->getModules().empty() ||
+                FlurryEventManager::getInstance()->getModules().back() != "Bag");
+}
+
 TEST_F(PhotoTest, BackKeyGoesToTheHubThroughTheLoadingSceneWithAnInterstitial) {
     PhotoScene* p = start();
     ASSERT_NE(p, nullptr);
