@@ -58,6 +58,8 @@ bool EditControl::init(const char* path) {
     if (m_pCloseButton) {
         // The press itself deletes: the first event the button reports.
         m_pCloseButton->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType) {
+            // Later events of the same touch find the control deleted already.
+            if (!getParent()) return;
             SimpleAudioEngine::getInstance()->playEffect(kDeleteSound, false, 1.0f, 0.0f, 1.0f);
             removeFromParent();
         });

@@ -192,6 +192,8 @@ TEST_F(EditControlTest, CloseButtonDeletesOnThePressWhileShown) {
     const auto sounds = audioEngine()->effectsPlayed();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "delete.mp3"), 1);
     h->touchUp(220, 580);
+    const auto after = audioEngine()->effectsPlayed();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "delete.mp3"), 1);
     c->release();
 }
 
