@@ -372,8 +372,8 @@ TEST_F(ScrollMapTest, AMissingOrBrokenConfigGivesAnEmptyMapAndOneLogLine) {
 TEST_F(ScrollMapTest, BadItemsAreSkippedOrPlacedAtZeroWithOneLineEach) {
     putConfig({
         itemXml({"map/item1.png", "100,200", 1}),
-        itemXml({"map/none.png", "150,150", 2}),  // picture missing: skipped
-        "<string>map/item2.png</string>",         // not a dictionary: skipped
+        itemXml({"map/none.png", "150,150", 2}),            // picture missing: skipped
+        "<string>map/item2.png</string>",                   // not a dictionary: skipped
         "<dict><key>pos</key><string>1,1</string></dict>",  // no picture: skipped
         itemXml({"map/item2.png", "300", 5}),               // x only
         itemXml({"map/item3.png", "", 6}),                  // no position
@@ -427,8 +427,8 @@ TEST_F(ScrollMapTest, WithoutTheParallaxPictureTheMapStillScrolls) {
 
 TEST(ScrollMapSplit, TheFirstTwoNumbersOfACommaListAreTheVector) {
     const std::vector<std::pair<const char*, Vec2>> cases = {
-        {"100,200", {100, 200}}, {"1.5,-2", {1.5, -2}}, {" 3 , 4 ,5", {3, 4}}, {"7", {7, 0}},
-        {"", {0, 0}},            {",9", {0, 9}},        {"x,y", {0, 0}},      {"12px,8", {12, 8}},
+        {"100,200", {100, 200}}, {"1.5,-2", {1.5, -2}}, {" 3 , 4 ,5", {3, 4}}, {"7", {7, 0}}, {"", {0, 0}},
+        {",9", {0, 9}},          {"x,y", {0, 0}},       {"12px,8", {12, 8}},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
