@@ -91,6 +91,7 @@ protected:
         GameData::getInstance()->setModelId(0);
         engine::SimpleAudioEngine::getInstance()->reset();
         AudioUtil::getInstance()->m_sMusicPath.clear();
+        AudioUtil::getInstance()->m_quietLines.clear();  // a line said in an earlier test
         AudioUtil::getInstance()->loadAudioConfig();
         engine::SimpleAudioEngine::getInstance()->clearRecord();
         careJournal().clear();

@@ -225,13 +225,14 @@ TEST_F(BathRulesTest, WashersCloseTheEyesAndHandTheirBubblesToTheShower) {
     EXPECT_EQ(rinse->m_vResults.size(), 1u);
     EXPECT_TRUE(washer->m_pLogic->m_vResults.empty());
 
-    // A second use within the quiet period says nothing more.
-    pull(tool(3, 1), kHead);
-    release();
-    EXPECT_EQ(voiceCount({"sound/model/Spa/spa_hmm,your hands feel so soft.mp3",
-                          "sound/model/Bath/bath_be careful with my eyes.mp3"}),
-              1);
-    EXPECT_EQ(rinse->m_vResults.size(), 2u);
+    // Within its quiet period a line is not said again (the other may be).
+    for (int i = 0; i < 3; ++i) {
+        pull(tool(3, 1), kHead);
+        release();
+    }
+    EXPECT_LE(effectCount("sound/model/Spa/spa_hmm,your hands feel so soft.mp3"), 1);
+    EXPECT_LE(effectCount("sound/model/Bath/bath_be careful with my eyes.mp3"), 1);
+    EXPECT_EQ(rinse->m_vResults.size(), 4u);
 }
 
 TEST_F(BathRulesTest, TheShowersRunWaterOverClosedEyesUntilTheyAreLetGo) {
