@@ -97,11 +97,11 @@ protected:
                ",,,\"{0.5,0.5}\",\"{0.5,0.5}\",\"{0.5,0.5}\",content/bath/bubble.png,"
                "content/brush_solid/solid_brush.png\r\n";
     }
-    static std::string table() {
+    static std::string table(const std::string& fish = row(1)) {
         std::string t = kTableHeader;
         t += row(1);
         for (int i = 0; i < 3; ++i) t += row(1, "none", "", "none", "none");  // candles
-        t += row(1) + row(1);                                                  // plain, fish
+        t += row(1) + fish;                                                    // plain, fish
         for (int i = 0; i < 4; ++i) t += row(2);                               // bombs
         for (int i = 0; i < 3; ++i) t += row(3, "CareTestDone", "h_model1");   // washers
         t += row(3) + row(3, "Logic_4", "h_model1");                           // plain, shower

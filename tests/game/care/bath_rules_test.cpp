@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BathFixture.h"
+#include "communal/tool_core/ToolBean.h"
 #include "communal/tool_effect/BubbleLogics.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/Sprite.h"
@@ -161,6 +162,29 @@ TEST_F(BathRulesTest, ALockedFishOpensOneRewardPopUpAndStaysOnTheBar) {
     RewardingService::getInstance()->getRewardClick();
     EXPECT_FALSE(bath->isLocked(fish));
     EXPECT_EQ(fish->getChildByTag(BathScene::kRewardBadgeTag), nullptr);
+}
+
+TEST_F(BathRulesTest, ARefusedFishWithALoopSoundIsEndedAsACancelEndsIt) {
+    // The fish with a logic and a loop sound, as the shipped table has it.
+    put("content/bath/BathConfig.csv",
+        table("tool/d.png,tool/s.png,tool/u.png,1,none,none,CareTestUsing,CareTestAfter,none,CareTestCount,,,"
+              "sound/tool/bath_fish.mp3,,\"{0.5,0.5}\",\"{0.5,0.5}\",\"{0.5,0.5}\",,\r\n"));
+    ASSERT_NE(start(), nullptr);
+    ASSERT_EQ(tool(1, 6)->m_pToolBean->soundLoop, "sound/tool/bath_fish.mp3");
+    ASSERT_TRUE(bath->isLocked(tool(1, 6)));
+
+    pull(tool(1, 6), kTub);
+    auto loops = sounds("playEffect");
+    unsigned int loopId = 0;
+    for (const auto& c : loops)
+        if (c.path == "sound/tool/bath_fish.mp3" && c.loop) loopId = c.id;
+    ASSERT_NE(loopId, 0u);
+    bool stopped = false;
+    for (const auto& c : sounds("stopEffect")) stopped = stopped || c.id == loopId;
+    EXPECT_TRUE(stopped);
+    EXPECT_NE(bath->getChildByTag(62), nullptr);
+    release();
+    EXPECT_FALSE(bath->getFish()->isVisible());
 }
 
 TEST_F(BathRulesTest, TheFreeFishSwimsEatsTheDeadSkinAndLeavesDustBehind) {
