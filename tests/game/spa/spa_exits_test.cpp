@@ -1,0 +1,99 @@
+// The ways out of the spa through the scene controller on the virtual clock:
+// the next tool, tapped or pulled and let go, leads to the make-up scene;
+// the back key leads to the street hub and is answered as not consumed;
+// both go through the loading scene without an ad, start once, and leave
+// the tool manager without the spa's tools and callbacks.
+#include <gtest/gtest.h>
+
+#include "SpaFixture.h"
+#include "communal/scene_controller/LoadingLayer.h"
+#include "communal/scene_controller/LoadingScene.h"
+#include "engine/scene/Transition.h"
+#include "scene/MakeUpScene.h"
+#include "scene/StreetViewScene.h"
+
+using namespace engine;
+
+namespace spa_test {
+namespace {
+
+class SpaExitsTest : public SpaTest {
+protected:
+    template <class T>
+    static T* runningLayer() {
+        Scene* running = Director::getInstance()->getRunningScene();
+        if (!running) return nullptr;
+        for (Node* c : running->getChildren())
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+};
+
+TEST_F(SpaExitsTest, TheNextToolLeadsToMakeUpWhetherTappedOrPulledAndLetGo) {
+    for (bool tapped : {true, false}) {
+        ASSERT_NE(start(), nullptr);
+        goPage(7);
+        if (tapped) {
+            tapTool(tool(7, 3));
+        } else {
+            use(tool(7, 3));
+            // A tap while the switch is under way starts nothing more.
+            tapTool(tool(7, 3));
+        }
+        EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
+        EXPECT_NE(spa->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
+        h->advance(1.1);
+        auto* loading = runningLayer<LoadingLayer>();
+        ASSERT_NE(loading, nullptr) << tapped;
+        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
+        ToolManager* manager = ToolManager::getInstance();
+        EXPECT_TRUE(manager->m_vTools.empty()) << tapped;
+        EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||
+                     manager->m_fnToolClick)
+            << tapped;
+        h->advance(4.0);
+        EXPECT_NE(runningLayer<MakeUpScene>(), nullptr) << tapped;
+        engine::SimpleAudioEngine::getInstance()->clearRecord();
+    }
+}
+
+TEST_F(SpaExitsTest, TheBackKeyLeadsToTheStreetOnceWithoutAnAdAndIsNotConsumed) {
+    ASSERT_NE(start(), nullptr);
+    EXPECT_FALSE(spa->onBackKeyDown());
+    EXPECT_FALSE(spa->onBackKeyDown());
+    h->step();
+    EXPECT_TRUE(dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr);
+    h->advance(1.1);
+    auto* loading = runningLayer<LoadingLayer>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone);
+    h->advance(4.0);
+    EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+    EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 0);
+}
+
+TEST_F(SpaExitsTest, TheBackKeyThroughTheDispatcherReachesTheSpa) {
+    ASSERT_NE(start(), nullptr);
+    h->keyBack();
+    h->advance(1.1);
+    EXPECT_NE(runningLayer<LoadingLayer>(), nullptr);
+}
+
+TEST_F(SpaExitsTest, LeavingDuringWaterDropsStopsTheirFadeAndUnloadsTheModel) {
+    ASSERT_NE(start(), nullptr);
+    use(tool(1, 5));
+    h->advance(1.2);
+    Node* drops = display("water_drop");
+    drops->retain();
+    EXPECT_EQ(drops->getOpacity(), 255);
+    EXPECT_FALSE(spa->onBackKeyDown());
+    h->advance(6.0);
+    EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+    // The pending fade-out went with the spa's actions.
+    EXPECT_EQ(drops->getOpacity(), 255);
+    drops->release();
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getAnimationData("VORN7314_Bath2"), nullptr);
+}
+
+}  // namespace
+}  // namespace spa_test
