@@ -1,0 +1,77 @@
+// The bath on the shipped asset set (the build's asset folder; skipped when
+// it has not been made): every place the rules name holds a tool of the
+// kind they expect, and a round of play (a bomb in the tub, a washer, the
+// shower, the dryer, the next tool) runs without a missing asset.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BathFixture.h"
+#include "communal/tool_effect/BubbleLogics.h"
+#include "engine/render/Sprite.h"
+#include "scene/SpaScene.h"
+
+using namespace engine;
+
+namespace care_test {
+namespace {
+
+class BathAssetsTest : public BathTest {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(SALON_ASSET_DIR) + "/content/bath/BathConfig.csv")) {
+            GTEST_SKIP() << "no built asset folder at " << SALON_ASSET_DIR;
+        }
+        BathTest::SetUp();
+        FileUtils::getInstance()->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
+        FileUtils::getInstance()->addSearchPath("content/");
+        GameDataAccess::getInstance()->setRewardNumber(1);
+    }
+};
+
+TEST_F(BathAssetsTest, TheShippedTableFillsEveryPlaceTheRulesName) {
+    h->log().clear();
+    ASSERT_NE(start(), nullptr);
+    ToolPageControl* bar = bath->getToolBar();
+    EXPECT_EQ(bar->getPageCount(), 7);
+    const std::pair<int, int> places[] = {{1, 2}, {1, 3}, {1, 4}, {1, 6}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {3, 1},
+                                          {3, 2}, {3, 3}, {3, 5}, {4, 1}, {4, 2}, {5, 1}, {5, 2}, {5, 3}, {7, 1}};
+    for (auto [p, i] : places) EXPECT_NE(bar->getTool(p, i), nullptr) << p << "," << i;
+    EXPECT_NE(dynamic_cast<Logic_4*>(bar->getTool(3, 5)->m_pLogic), nullptr);
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(bar->getTool(3, i)->m_pLogic, nullptr) << i;
+    for (auto [p, i] : {std::pair{5, 1}, std::pair{5, 2}, std::pair{7, 1}})
+        EXPECT_NE(bar->getTool(p, i)->m_pLogic, nullptr) << p << "," << i;
+    EXPECT_FALSE(h->log().contains("not found")) << "a missing picture";
+
+    // A round of play.
+    goPage(2);
+    pull(tool(2, 2), Vec2(600, 150), 3);
+    moveTo(Vec2(320, 280));
+    release();
+    h->advance(3.0);
+    ASSERT_NE(bath->getWaterSprite(), nullptr);
+    EXPECT_EQ(bath->getWaterSprite()->getOpacity(), 255);
+    goPage(3);
+    for (auto [p, i] : {std::pair{3, 1}, std::pair{3, 5}}) {
+        pull(tool(p, i), Vec2(320, 480));
+        for (int k = 0; k < 10; ++k) moveTo(finger + Vec2(k % 2 ? 15 : -15, 3));
+        release();
+        h->advance(0.5);
+    }
+    goPage(5);
+    pull(tool(5, 1), Vec2(320, 480));
+    for (int k = 0; k < 40; ++k) moveTo(finger + Vec2(k % 2 ? 6 : -6, 0));
+    release();
+    h->advance(0.6);
+    EXPECT_EQ(display("mess_hair")->getOpacity(), 255);
+    tapTool(tool(5, 3));
+    h->advance(6.0);
+    Scene* running = Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    bool spa = false;
+    for (Node* c : running->getChildren()) spa = spa || dynamic_cast<SpaScene*>(c);
+    EXPECT_TRUE(spa);
+}
+
+}  // namespace
+}  // namespace care_test
