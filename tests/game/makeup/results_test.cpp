@@ -48,15 +48,17 @@ TEST_F(ResultsTest, PaintedLipsAreInTheSavedPictureUntilThePadWipesThem) {
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(opaqueCount(shadow), 0);  // no eye shadow shown
 
-    // The pad on page 7 wipes the lips; the next picture has none. (The
-    // strokes go to the pad's logic as the tool manager hands them on.)
+    // The pad on page 7 wipes the lips in quick strokes (several moves a
+    // frame); the next picture has none.
     auto* pad = dynamic_cast<Logic_11*>(s->getRemover()->m_pLogic);
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(pad->m_vScribbleNodes.size(), 1u);
     EXPECT_EQ(pad->m_vScribbleNodes.at(0), painter("lip_gross"));
-    pad->touchDown(Vec2(kLipX - 30, kLipY));
-    for (float y : {kLipY - 6, kLipY + 6}) pad->touchMove(Vec2(kLipX - 30, y), Vec2(kLipX + 30, y));
-    pad->touchEnd(Vec2(kLipX + 30, kLipY));
+    pull(s->getRemover(), Vec2(kLipX - 30, kLipY - 6));
+    for (float y : {kLipY - 6, kLipY + 6})
+        for (int x = -30; x <= 30; x += 5) h->touchMove(kLipX + x, y);
+    finger = Vec2(kLipX + 30, kLipY + 6);
+    release();
     h->advance(0.5);
     s->saveMakeUp();
     EXPECT_NE(GameData::getInstance()->getMakeUpSprite(), makeUp);
