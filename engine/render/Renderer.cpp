@@ -131,25 +131,55 @@ inline void mulHalves(__m128i v, __m128i m, __m128i& lo, __m128i& hi) {
 #endif
 
 #if defined(__SSE2__)
-// Premultiplied over, four pixels at a time; returns how many were done.
+// dst = src + dst * (255 - src alpha), four pixels; exact for every source,
+// opaque and clear ones included (mul255(d, 0) = 0, mul255(d, 255) = d).
+inline void over4(uint32_t* dst, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    // 255 - alpha in both 16-bit halves of each pixel's 32-bit lane
+    __m128i na = _mm_xor_si128(_mm_srli_epi32(s, 24), _mm_set1_epi32(0xff));
+    na = _mm_or_si128(na, _mm_slli_epi32(na, 16));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(na, na));
+    const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(na, na));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+}
+
+// Premultiplied over; returns how many pixels were done. Sixteen pixels are
+// tested at once: all clear is skipped, all opaque copied, anything else
+// blended without further branches (translucent pictures never take the
+// shortcuts, and a branch per four pixels costs them more than it saves;
+// brush edges change case every few pixels and mispredict).
 inline int overFullSSE(uint32_t* dst, const uint32_t* src, int n) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000u));
-    const __m128i ff16 = _mm_set1_epi16(0xff);
+    const __m128i ones = _mm_set1_epi32(-1);
+    auto load = [src](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)); };
+    auto store = [dst](int j, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), v); };
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i sa = _mm_cmpeq_epi8(_mm_and_si128(s, alphaBytes), alphaBytes);
-        if ((_mm_movemask_epi8(sa) & 0x8888) == 0x8888) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+    for (; i + 16 <= n; i += 16) {
+        const __m128i s0 = load(i), s1 = load(i + 4), s2 = load(i + 8), s3 = load(i + 12);
+        const __m128i any = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xffff) continue;  // all clear
+        const __m128i all = _mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3));
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) & 0x8888) == 0x8888) {  // all opaque
+            store(i, s0);
+            store(i + 4, s1);
+            store(i + 8, s2);
+            store(i + 12, s3);
             continue;
         }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;  // all transparent
-        const __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(alphaBroadcast(slo), ff16));
-        const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(alphaBroadcast(shi), ff16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi)));
+        over4(dst + i, s0);
+        over4(dst + i + 4, s1);
+        over4(dst + i + 8, s2);
+        over4(dst + i + 12, s3);
+    }
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = load(i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(s, ones)) & 0x8888) == 0x8888) {
+            store(i, s);
+            continue;
+        }
+        over4(dst + i, s);
     }
     return i;
 }
@@ -270,6 +300,26 @@ void combineSpan(uint32_t* dst, const uint32_t* src, int n, Mode mode, const Ble
 // without a call per row.
 void combineRows(uint32_t* dst, ptrdiff_t dstStep, const uint32_t* src, ptrdiff_t srcStep, int n, int rows,
                  Mode mode, const BlendFunc& bf, uint32_t k) {
+#if defined(__SSE2__)
+    // Straight copies: a 64-byte loop beats a memcpy call per row here.
+    if (mode == Mode::Src && k == 255) {
+        for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
+            int i = 0;
+            for (; i + 16 <= n; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+                const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 12));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), a);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), b);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), c);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 12), d);
+            }
+            for (; i < n; ++i) dst[i] = src[i];
+        }
+        return;
+    }
+#endif
     if (mode == Mode::Over) {
         for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
             int i = 0;

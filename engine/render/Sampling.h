@@ -12,6 +12,8 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
+#include <algorithm>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -59,46 +61,78 @@ struct Sampler {
         const uint32_t* rb = pixels + size_t(yb) * size_t(w);
         return bilinear(ra[xa], ra[xb], rb[xa], rb[xb], wx, wy);
     }
+#if defined(__SSE2__)
+    // Bilinear along a row of constant v (upright quads). The vertical blend
+    // of every texel column the row touches is done once into `cols`
+    // (16-bit lanes, column c at cols[(c - cmin) * 4]); each pixel then
+    // needs one 16-byte load for its column pair and the horizontal blend,
+    // and four pixels are packed and stored together. Same arithmetic as
+    // bilinear(), so the same bytes.
+    void fetchRow(uint32_t* out, int n, int64_t u, int64_t v, int64_t du) const {
+        const __m128i zero = _mm_setzero_si128();
+        const int64_t sv = v - kHalf;
+        const int y0 = int(sv >> 32);
+        const int wy = int((sv >> 25) & 0x7f);
+        const uint32_t* ra = pixels + size_t(clampi(y0, 0, h - 1)) * size_t(w);
+        const uint32_t* rb = pixels + size_t(clampi(y0 + 1, 0, h - 1)) * size_t(w);
+        // Left columns x0 of the pair (clamped to [-1, w-1], which samples
+        // the same clamped texels) over the run; u moves monotonically.
+        const int64_t suFirst = u - kHalf, suLast = suFirst + du * (n - 1);
+        const int cmin = clampi(int(std::min(suFirst, suLast) >> 32), -1, w - 1);
+        const int cmax = clampi(int(std::max(suFirst, suLast) >> 32), -1, w - 1) + 1;  // right column
+        const int ncols = cmax - cmin + 1;
+        alignas(16) int16_t local[4 * 264];
+        std::vector<int16_t> heap;
+        int16_t* cols = local;
+        if (ncols > 264) {
+            heap.resize(size_t(ncols) * 4);
+            cols = heap.data();
+        }
+        const __m128i wyi = _mm_set1_epi16(short(128 - wy)), wyv = _mm_set1_epi16(short(wy));
+        int c = cmin;
+        auto vert = [&](__m128i top, __m128i bot) {
+            return _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wyi),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyv));
+        };
+        for (; c <= cmax && c < 0; ++c)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(cols + (c - cmin) * 4),
+                             vert(_mm_cvtsi32_si128(int(ra[0])), _mm_cvtsi32_si128(int(rb[0]))));
+        for (; c + 1 <= cmax && c + 1 < w; c += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cols + (c - cmin) * 4),
+                             vert(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + c)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + c))));
+        for (; c <= cmax; ++c) {
+            const int cc = clampi(c, 0, w - 1);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(cols + (c - cmin) * 4),
+                             vert(_mm_cvtsi32_si128(int(ra[cc])), _mm_cvtsi32_si128(int(rb[cc]))));
+        }
+        auto one = [&](int64_t uu) {
+            const int64_t su = uu - kHalf;
+            const int x0 = clampi(int(su >> 32), cmin, cmax - 1);
+            const int wx = int((su >> 25) & 0x7f);
+            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + (x0 - cmin) * 4));
+            const __m128i pairs = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+            return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx))), 14);
+        };
+        int i = 0;
+        for (; i + 4 <= n; i += 4, u += 4 * du) {
+            const __m128i p0 = one(u), p1 = one(u + du), p2 = one(u + 2 * du), p3 = one(u + 3 * du);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+        }
+        for (; i < n; ++i, u += du) {
+            const __m128i p = _mm_packs_epi32(one(u), zero);
+            out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+        }
+    }
+#endif
+
     void fetch(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv) const {
         if (linear) {
 #if defined(__SSE2__)
             const __m128i zero = _mm_setzero_si128();
             if (dv == 0) {
-                // A row of constant v (upright quads): the vertical blend of
-                // a texel column pair is shared by every pixel that falls
-                // between the same two columns.
-                const int64_t sv = v - kHalf;
-                const int y0 = int(sv >> 32);
-                const int wy = int((sv >> 25) & 0x7f);
-                const uint32_t* ra = pixels + size_t(clampi(y0, 0, h - 1)) * size_t(w);
-                const uint32_t* rb = pixels + size_t(clampi(y0 + 1, 0, h - 1)) * size_t(w);
-                const __m128i wyi = _mm_set1_epi16(short(128 - wy)), wyv = _mm_set1_epi16(short(wy));
-                int cur = INT32_MIN;
-                __m128i pairs = zero;
-                for (int i = 0; i < n; ++i, u += du) {
-                    const int64_t su = u - kHalf;
-                    const int x0 = int(su >> 32);
-                    if (x0 != cur) {
-                        cur = x0;
-                        __m128i top, bot;
-                        if (x0 >= 0 && x0 + 1 < w) {
-                            top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + x0));
-                            bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + x0));
-                        } else {
-                            const int xa = clampi(x0, 0, w - 1), xb = clampi(x0 + 1, 0, w - 1);
-                            top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
-                            bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
-                        }
-                        const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wyi),
-                                                           _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyv));
-                        pairs = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
-                    }
-                    const int wx = int((su >> 25) & 0x7f);
-                    __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx)));
-                    sum = _mm_srli_epi32(sum, 14);
-                    sum = _mm_packs_epi32(sum, sum);
-                    out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-                }
+                fetchRow(out, n, u, v, du);
                 return;
             }
             for (int i = 0; i < n; ++i, u += du, v += dv) {

@@ -1,0 +1,103 @@
+// The fast paths of the rasteriser give the bytes of the plain rule: the
+// upright bilinear row fetch against per-pixel sampling, and the blit
+// kernels (over in blocks of sixteen, straight copy) against mul255 per
+// channel, on sizes that leave every kind of tail.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "RenderFixture.h"
+#include "engine/render/Sampling.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+std::vector<uint32_t> randomPremultiplied(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> out(n);
+    for (auto& p : out) {
+        const uint32_t a = rng() % 256;
+        p = packRGBA(rng() % (a + 1), rng() % (a + 1), rng() % (a + 1), a);
+    }
+    return out;
+}
+
+uint32_t overRule(uint32_t s, uint32_t d) {
+    const uint32_t ia = 255 - (s >> 24);
+    uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+        const uint32_t v = ((s >> (8 * ch)) & 255) + mul255((d >> (8 * ch)) & 255, ia);
+        out |= std::min<uint32_t>(v, 255) << (8 * ch);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(RasterKernels, UprightBilinearRowEqualsPerPixelSampling) {
+    const int w = 23, h = 9;
+    const std::vector<uint32_t> texels = randomPremultiplied(size_t(w) * h, 7);
+    sampling::Sampler s;
+    s.pixels = texels.data();
+    s.w = w;
+    s.h = h;
+    s.linear = true;
+    struct Case {
+        const char* name;
+        double u0, du, v;
+        int n;
+    };
+    const Case cases[] = {
+        {"upscale inside", 0.5, 0.4, 4.3, 53},
+        {"upscale from beyond the left edge", -0.9, 0.37, 0.2, 70},
+        {"downscale past the right edge", 0.1, 1.7, 8.9, 17},
+        {"mirrored", 22.8, -0.45, 3.5, 51},
+        {"one pixel", 11.25, 0.5, 5.0, 1},
+        {"three pixels below the texture", 2.0, 0.3, -0.7, 3},
+        {"exact texel centres", 0.5, 1.0, 2.5, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t u = sampling::toFixed(c.u0), du = sampling::toFixed(c.du), v = sampling::toFixed(c.v);
+        std::vector<uint32_t> row(size_t(c.n));
+        s.fetch(row.data(), c.n, u, v, du, 0);
+        for (int i = 0; i < c.n; ++i) ASSERT_EQ(row[size_t(i)], s.filtered(u + du * i, v)) << "pixel " << i;
+    }
+}
+
+TEST(RasterKernels, BlitOverAndCopyFollowTheRuleOnEveryBlockKind) {
+    AutoreleasePool pool;
+    // Columns in runs of sixteen that are clear, opaque or mixed, and widths
+    // that leave a four-pixel and a one-pixel tail.
+    for (int w : {1, 5, 16, 37, 64}) {
+        SCOPED_TRACE(w);
+        const int h = 6;
+        std::vector<uint32_t> texels = randomPremultiplied(size_t(w) * h, uint32_t(w));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t& p = texels[size_t(y) * size_t(w) + size_t(x)];
+                const int kind = (x / 16 + y) % 3;
+                if (kind == 0) p = 0;
+                else if (kind == 1) p |= 0xff000000u;
+            }
+        const std::vector<uint32_t> dst0 = randomPremultiplied(size_t(w) * h, 99);
+        for (const BlendFunc& bf : {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::DISABLE}) {
+            Canvas c(w, h);
+            c.px = dst0;
+            Renderer r;
+            r.pushRenderTarget(c.px.data(), w, h);
+            r.drawTexturedQuad(makeTexture(w, h, texels), Rect(0, 0, w, h), Size(w, h), AffineTransform::IDENTITY,
+                               Color4B(255, 255, 255, 255), bf);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    // texel row 0 is the top of the picture, canvas row 0 the bottom
+                    const uint32_t s = texels[size_t(h - 1 - y) * size_t(w) + size_t(x)];
+                    const uint32_t d = dst0[size_t(y) * size_t(w) + size_t(x)];
+                    const uint32_t want = bf.dst == GL_ZERO ? s : overRule(s, d);
+                    ASSERT_EQ(c.px[size_t(y) * size_t(w) + size_t(x)], want) << x << "," << y;
+                }
+        }
+    }
+}
