@@ -657,6 +657,10 @@ void Renderer::drawQuad(const TexturedQuad& q) {
         }
     }
 
+#if defined(__SSE2__)
+    const bool rowTables = axisAligned && sampler.linear && dv == 0 && pt.c == 0 && ay1 > ay0;
+    Sampler::RowTable table;
+#endif
     for (int y = ay0; y <= ay1; ++y) {
         const double yc = y + 0.5;
         int i0 = ax0, i1 = ax1;
@@ -725,6 +729,25 @@ void Renderer::drawQuad(const TexturedQuad& q) {
                 continue;
             }
         }
+#if defined(__SSE2__)
+        // Upright filtered rows all start at the same u: one table serves them.
+        if (rowTables && x == ax0 && n == ax1 - ax0 + 1) {
+            if (table.n == 0) sampler.buildRowTable(table, n, u, du);
+            if (table.u == u) {
+                for (int first = 0; n > 0;) {
+                    const int m = std::min(n, kSpanChunk);
+                    sampler.fetchTableRow(table, buf, first, m, v);
+                    if (!uniformColour)
+                        for (int i = 0; i < m; ++i) buf[i] = mulPixelColor(buf[i], vc);
+                    combineSpan(row + x, buf, m, mode, q.blend, uniformColour ? vc.a : 255);
+                    first += m;
+                    x += m;
+                    n -= m;
+                }
+                continue;
+            }
+        }
+#endif
         while (n > 0) {
             const int m = std::min(n, kSpanChunk);
             sampler.fetch(buf, m, u, v, du, dv);

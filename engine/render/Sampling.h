@@ -127,6 +127,81 @@ struct Sampler {
     }
 #endif
 
+#if defined(__SSE2__)
+    // Upright quads step u the same way on every row: the column pair and
+    // the horizontal weights of each pixel are solved once per quad
+    // (buildRowTable) and each row only blends its texel columns vertically
+    // (into interleaved left/right pairs, ready for one multiply-add) before
+    // the pixels read them (fetchTableRow). Same arithmetic as bilinear().
+    struct Lanes {
+        __m128i v;
+    };
+    struct RowTable {
+        int64_t u = 0, du = 0;
+        int n = 0, cmin = 0, cmax = 0;  // left columns of the pairs, [cmin, cmax]
+        int64_t v = INT64_MIN;          // the row whose columns are in `pairs`
+        std::vector<int32_t> index;     // per pixel: its pair's offset in `pairs` (int16 units)
+        std::vector<Lanes> weights;    // per pixel: (128 - wx, wx) in each 32-bit lane
+        std::vector<Lanes> pairs;        // per column: vertical blends, left and right interleaved
+    };
+    void buildRowTable(RowTable& t, int n, int64_t u, int64_t du) const {
+        t.u = u;
+        t.du = du;
+        t.n = n;
+        t.v = INT64_MIN;
+        const int64_t suFirst = u - kHalf, suLast = suFirst + du * (n - 1);
+        t.cmin = clampi(int(std::min(suFirst, suLast) >> 32), -1, w - 1);
+        t.cmax = clampi(int(std::max(suFirst, suLast) >> 32), -1, w - 1);
+        t.index.resize(size_t(n));
+        t.weights.resize(size_t(n));
+        t.pairs.resize(size_t(t.cmax - t.cmin + 1));
+        for (int i = 0; i < n; ++i, u += du) {
+            const int64_t su = u - kHalf;
+            t.index[size_t(i)] = clampi(int(su >> 32), t.cmin, t.cmax) - t.cmin;
+            const int wx = int((su >> 25) & 0x7f);
+            t.weights[size_t(i)].v = _mm_set1_epi32((wx << 16) | (128 - wx));
+        }
+    }
+    void fetchTableRow(RowTable& t, uint32_t* out, int first, int m, int64_t v) const {
+        const __m128i zero = _mm_setzero_si128();
+        if (t.v != v) {
+            t.v = v;
+            const int64_t sv = v - kHalf;
+            const int y0 = int(sv >> 32);
+            const int wy = int((sv >> 25) & 0x7f);
+            const uint32_t* ra = pixels + size_t(clampi(y0, 0, h - 1)) * size_t(w);
+            const uint32_t* rb = pixels + size_t(clampi(y0 + 1, 0, h - 1)) * size_t(w);
+            const __m128i wyi = _mm_set1_epi16(short(128 - wy)), wyv = _mm_set1_epi16(short(wy));
+            for (int c = t.cmin; c <= t.cmax; ++c) {
+                __m128i top, bot;
+                if (c >= 0 && c + 1 < w) {
+                    top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + c));
+                    bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + c));
+                } else {
+                    const int xa = clampi(c, 0, w - 1), xb = clampi(c + 1, 0, w - 1);
+                    top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
+                    bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
+                }
+                const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wyi),
+                                                   _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyv));
+                t.pairs[size_t(c - t.cmin)].v = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
+            }
+        }
+        const int32_t* index = t.index.data() + first;
+        const Lanes* weights = t.weights.data() + first;
+        const Lanes* pairs = t.pairs.data();
+        auto one = [&](int i) { return _mm_srli_epi32(_mm_madd_epi16(pairs[index[i]].v, weights[i].v), 14); };
+        int i = 0;
+        for (; i + 4 <= m; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_packs_epi32(one(i), one(i + 1)), _mm_packs_epi32(one(i + 2), one(i + 3))));
+        for (; i < m; ++i) {
+            const __m128i p = _mm_packs_epi32(one(i), zero);
+            out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+        }
+    }
+#endif
+
     void fetch(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv) const {
         if (linear) {
 #if defined(__SSE2__)

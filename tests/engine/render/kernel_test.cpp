@@ -101,3 +101,45 @@ TEST(RasterKernels, BlitOverAndCopyFollowTheRuleOnEveryBlockKind) {
         }
     }
 }
+
+TEST(RasterKernels, FilteredUprightQuadIsTheSameDrawnWholeOrRowByRow) {
+    AutoreleasePool pool;
+    // Whole quads share one column table between rows; a quad clipped to a
+    // single row samples it on its own. Both must give the same bytes.
+    const int w = 41, h = 13, tw = 11, th = 7;
+    Texture2D* tex = makeTexture(tw, th, randomPremultiplied(size_t(tw) * th, 3), true);
+    const std::vector<uint32_t> dst0 = randomPremultiplied(size_t(w) * h, 4);
+    struct Case {
+        const char* name;
+        AffineTransform m;
+        bool flipX;
+        Color4B colour;
+    };
+    const Case cases[] = {
+        {"upscaled, cut at the edges", AffineTransform::translation(-3.3, -0.6).concat(AffineTransform::scale(4.1, 2.3)),
+         false, Color4B(255, 255, 255, 255)},
+        {"mirrored with opacity", AffineTransform::translation(2.7, 1.2).concat(AffineTransform::scale(2.5, 1.5)), true,
+         Color4B(128, 128, 128, 128)},
+        {"downscaled and tinted", AffineTransform::translation(5.5, 3.25).concat(AffineTransform::scale(0.6, 0.8)),
+         false, Color4B(200, 90, 30, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas whole(w, h), rows(w, h);
+        whole.px = rows.px = dst0;
+        Renderer r;
+        r.pushRenderTarget(whole.px.data(), w, h);
+        r.drawTexturedQuad(tex, Rect(0, 0, tw, th), Size(tw, th), c.m, c.colour, BlendFunc::ALPHA_PREMULTIPLIED,
+                           nullptr, c.flipX);
+        r.popRenderTarget();
+        r.pushRenderTarget(rows.px.data(), w, h);
+        for (int y = 0; y < h; ++y) {
+            r.pushScissor(Rect(0, y, w, 1));
+            r.drawTexturedQuad(tex, Rect(0, 0, tw, th), Size(tw, th), c.m, c.colour, BlendFunc::ALPHA_PREMULTIPLIED,
+                               nullptr, c.flipX);
+            r.popScissor();
+        }
+        EXPECT_NE(whole.px, dst0);
+        EXPECT_EQ(whole.px, rows.px);
+    }
+}
