@@ -111,6 +111,7 @@ TEST_F(ResultsTest, TheBackKeySavesAndGoesToTheStreetAndTheSceneCleansUp) {
     for (const std::string& line : javaside::drain()) ended += line.find("flurryEndTimedEvent(Makeup_Play") != std::string::npos;
     EXPECT_EQ(ended, 1);  // the module event ends with the scene
     EXPECT_EQ(ToolManager::getInstance()->m_fnToolBegin, nullptr);
+    EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("VORN7314_Bath2"), nullptr);
 }
 
 TEST_F(ResultsTest, EveryBarButtonReleaseStoresThePicturesAndTheButtonStillActs) {

@@ -120,6 +120,12 @@ TEST_F(SceneTest, ALockedBlusherSendsThePressBackAndOpensThePopUpUntilItsRewardI
     hold(locked);
     EXPECT_EQ(s->getChildByTag(kRewardingLayerTag), nullptr);
     EXPECT_EQ(s->getGridTool(), locked);
+
+    // The lip colour (8, 4) waits for the twelfth claim.
+    for (int i = 3; i < 11; ++i) RewardingService::getInstance()->getRewardClick();
+    EXPECT_NE(tool(8, 4)->getChildByTag(MakeUpScene::kRewardBadgeTag), nullptr);
+    RewardingService::getInstance()->getRewardClick();
+    EXPECT_EQ(tool(8, 4)->getChildByTag(MakeUpScene::kRewardBadgeTag), nullptr);
 }
 
 TEST_F(SceneTest, ALashStyleGivesTheFourBrushesItsPicturesAndShade) {
