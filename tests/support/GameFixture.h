@@ -4,7 +4,7 @@
 // user-defaults file is real and private to the test), fresh file, texture,
 // armature and user-defaults singletons, a fresh audio engine record and
 // AudioUtil re-reading its switches from that store. Helpers write text
-// files and solid pictures under that folder.
+// files and solid or painted pictures under that folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -37,6 +37,7 @@ protected:
         root = pattern + "/";
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
         engine::FileUtils::getInstance()->setWritablePath(root);
+        configureFiles(engine::FileUtils::getInstance());
         HarnessTest::SetUp();
         engine::SimpleAudioEngine::getInstance()->reset();
         AudioUtil* audio = AudioUtil::getInstance();
@@ -52,6 +53,11 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
+
+    // Called once the temp folder is the asset root and the writable path,
+    // before the director starts: a fixture that reads another asset set
+    // (the built one) points the root there and adds its search paths.
+    virtual void configureFiles(engine::FileUtils*) {}
 
     // Singletons that hold files, pictures or stored values of one test.
     static void dropStores() {
@@ -75,17 +81,34 @@ protected:
     // given); the full path.
     std::string putPicture(const std::string& path, int w, int h, unsigned char r = 255, unsigned char g = 255,
                            unsigned char b = 255, unsigned char alpha = 255) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = r;
-            pixels[i + 1] = g;
-            pixels[i + 2] = b;
-            pixels[i + 3] = alpha;
-        }
+        return putPainted(path, w, h, [&](int, int, unsigned char* px) {
+            px[0] = r;
+            px[1] = g;
+            px[2] = b;
+            px[3] = alpha;
+        });
+    }
+
+    // A w x h picture under the temp folder whose pixels `paint(x, row, px)`
+    // sets: px holds the four straight RGBA bytes of column x, row counted
+    // from the top, all zero (transparent) before the call. The format
+    // follows the extension; `rgb` drops the alpha channel. The full path.
+    template <class Paint>
+    std::string putPainted(const std::string& path, int w, int h, Paint paint, bool rgb = false) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 0);
+        for (int row = 0; row < h; ++row)
+            for (int x = 0; x < w; ++x) paint(x, row, &pixels[(static_cast<size_t>(row) * w + x) * 4]);
+        return putPixels(path, w, h, pixels, rgb);
+    }
+
+    // Raw straight RGBA rows (top row first, w * h * 4 bytes) written as a
+    // picture under the temp folder, folders included; the full path.
+    std::string putPixels(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba,
+                          bool rgb = false) {
         engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
+        EXPECT_TRUE(image->initWithRawData(rgba.data(), rgba.size(), w, h, 8)) << path;
         std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
+        EXPECT_TRUE(image->saveToFile(root + path, rgb)) << path;
         return root + path;
     }
 

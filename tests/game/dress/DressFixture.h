@@ -24,11 +24,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../bridge_jvm/JavaSide.h"
 #include "communal/GameData.h"
 #include "communal/GameDataAccess.h"
 #include "communal/layer_base/PopDialog.h"
@@ -37,28 +35,22 @@
 #include "communal/widget/IAPAdapter.h"
 #include "communal/widget/PLGridView.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
-#include "other/AudioUtil.h"
 #include "scene/DressUpScene.h"
-#include "service/FlurryEventManager.h"
 #include "service/RewardingLayer.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/GameAssets.h"
+#include "support/JavaGameFixture.h"
 
 namespace dress_test {
 
@@ -82,7 +74,7 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
 }
 
-class DressTest : public salon_test::HarnessTest {
+class DressTest : public salon_test::JavaGameTest {
 public:
     // A new game with the given model, as the home scene starts one.
     static void resetGame(int model) {
@@ -96,29 +88,12 @@ public:
 
 protected:
     void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-dress-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
-        ASSERT_TRUE(javaside::start());
-        javaside::setProperty("salon.assets", root);
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil* audio = AudioUtil::getInstance();
-        audio->m_quietLines.clear();
-        audio->m_sMusicPath.clear();
-        audio->loadAudioConfig();
-        FlurryEventManager::getInstance()->clearModules();
+        JavaGameTest::SetUp();
+        setJavaProperty("salon.assets", root);
         resetGame(0);
         ::srand48(7);
         writeAssets();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
+        audioEngine()->clearRecord();
         javaside::drain();
     }
     void TearDown() override {
@@ -127,33 +102,16 @@ protected:
         GameData::getInstance()->setMakeUpSprite(nullptr);
         GameData::getInstance()->setEyeShadowSprite(nullptr);
         RewardingService::destroyInstance();
-        javaside::clearProperty("salon.assets");
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        JavaGameTest::TearDown();
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
+    // A grey w x h picture (every channel `shade`, opaque).
     void putPicture(const std::string& path, int w, int hgt, unsigned char shade = 128) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * hgt * 4, shade);
-        for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, hgt, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
+        JavaGameTest::putPicture(path, w, hgt, shade, shade, shade);
     }
-    static std::string at(int x, int y) { return "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
+    static std::string at(int x, int y) { return salon_test::at(x, y); }
     static std::string button(const std::string& name, int x, int y) {
-        return "{\"kind\": \"Button\", \"name\": \"" + name + "\", " + at(x, y) + ", \"normal\": \"fix/btn.png\"}";
+        return salon_test::button(name, x, y, "fix/btn.png");
     }
 
     void writeAssets() {
@@ -228,33 +186,21 @@ protected:
                 button("public_btn_more", 160, 40) + "]}, " +
             button("next", 300, 700) + "]}}");
 
-        std::string bar;
+        std::vector<std::string> bar = {"{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(40, 940) +
+                                        ", \"background\": \"fix/btn.png\", \"cross\": \"fix/slot.png\"}"};
         int x = 40;
-        bar = "{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(x, 940) +
-              ", \"background\": \"fix/btn.png\", \"cross\": \"fix/slot.png\"}";
-        for (const char* name : {"pubic_btn_home", "pubic_btn_more", "pubic_btn_rate", "pubic_btn_map"}) {
-            x += 80;
-            bar += ", " + button(name, x, 940);
-        }
-        x += 80;
-        bar += ", {\"kind\": \"CheckBox\", \"name\": \"pubic_btn_music\", " + at(x, 940) +
-               ", \"background\": \"fix/btn.png\"}";
-        put("studio/ui/btn_1.json",
-            "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": [640, 960], "
-            "\"children\": [" + bar + "]}}");
+        for (const char* name : {"pubic_btn_home", "pubic_btn_more", "pubic_btn_rate", "pubic_btn_map"})
+            bar.push_back(button(name, x += 80, 940));
+        bar.push_back("{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_music\", " + at(x + 80, 940) +
+                      ", \"background\": \"fix/btn.png\"}");
+        put("studio/ui/btn_1.json", salon_test::layout(bar));
         put("studio/ui/popup.json",
-            "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"popup_root\", \"size\": [640, 960], "
-            "\"touchEnabled\": true, \"children\": ["
-            "{\"kind\": \"Text\", \"name\": \"text\", " + at(320, 520) + ", \"text\": \"?\"}, " +
-            button("pubic_btn_yes", 220, 360) + ", " + button("pubic_btn_no", 420, 360) + "]}}");
+            salon_test::layout({"{\"kind\": \"Text\", \"name\": \"text\", " + at(320, 520) + ", \"text\": \"?\"}",
+                                button("pubic_btn_yes", 220, 360), button("pubic_btn_no", 420, 360)},
+                               true, "popup_root"));
 
         putPicture("particle/dot.png", 8, 8, 255);
-        put("particle/dress.plist",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-            "<key>duration</key><real>0.5</real>\n<key>maxParticles</key><integer>10</integer>\n"
-            "<key>particleLifespan</key><real>0.3</real>\n<key>speed</key><integer>50</integer>\n"
-            "<key>emitterType</key><integer>0</integer>\n<key>startParticleSize</key><integer>8</integer>\n"
-            "<key>textureFileName</key><string>particle/dot.png</string>\n</dict>\n</plist>\n");
+        put("particle/dress.plist", salon_test::burstPlist());
     }
 
     // ---- the scene ----
@@ -364,8 +310,6 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60) && !runningLayer<T>(); ++i) h->step();
         return runningLayer<T>();
     }
-
-    std::string root;
 };
 
 }  // namespace dress_test

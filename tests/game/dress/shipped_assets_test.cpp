@@ -14,43 +14,27 @@ namespace {
 
 const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 
-class ShippedAssetsTest : public salon_test::HarnessTest {
+class ShippedAssetsTest : public salon_test::JavaGameTest {
 protected:
+    // The built asset folder is the asset root; the temp folder stays the
+    // writable path.
+    void configureFiles(FileUtils* files) override {
+        files->setDefaultResourceRootPath(kAssets);
+        files->addSearchPath("content/");
+    }
     void SetUp() override {
         if (!std::filesystem::exists(kAssets + "studio/ui/dress.json")) GTEST_SKIP() << "asset folder not built";
-        RewardingService::destroyInstance();
-        UserDefault::destroyInstance();
-        FileUtils::destroyInstance();
-        TextureCache::destroyInstance();
-        ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-dress-shipped-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        writable = tmpl + "/";
-        FileUtils::getInstance()->setDefaultResourceRootPath(kAssets);
-        FileUtils::getInstance()->setWritablePath(writable);
-        FileUtils::getInstance()->addSearchPath("content/");
-        salon_test::HarnessTest::SetUp();
-        ASSERT_TRUE(javaside::start());
-        javaside::setProperty("salon.assets", kAssets);
-        SimpleAudioEngine::getInstance()->reset();
+        JavaGameTest::SetUp();
+        setJavaProperty("salon.assets", kAssets);
         DressTest::resetGame(0);
-        FlurryEventManager::getInstance()->clearModules();
     }
     void TearDown() override {
-        if (writable.empty()) return;
+        if (root.empty()) return;
         h.reset();
         GameData::getInstance()->clearGameArmature();
         RewardingService::destroyInstance();
-        javaside::clearProperty("salon.assets");
-        salon_test::HarnessTest::TearDown();
-        ArmatureDataManager::destroyInstance();
-        TextureCache::destroyInstance();
-        UserDefault::destroyInstance();
-        FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(writable, ec);
+        JavaGameTest::TearDown();
     }
-    std::string writable;
 };
 
 std::string picture(Armature* model, const std::string& boneName) {
