@@ -22,29 +22,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../bridge_jvm/JavaSide.h"
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "communal/scene_controller/SceneEnterController.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "other/AudioUtil.h"
 #include "platform/permission/RuntimePermission.h"
 #include "scene/PhotoScene.h"
-#include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/GameAssets.h"
+#include "support/JavaGameFixture.h"
 
 namespace photo_test {
 
@@ -73,33 +66,13 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
 }
 
-class PhotoTest : public salon_test::HarnessTest {
+class PhotoTest : public salon_test::JavaGameTest {
 protected:
     void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-photo-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
+        JavaGameTest::SetUp();
         AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
-        ASSERT_TRUE(javaside::start());
-        storage = root + "sdcard";
-        std::filesystem::create_directories(storage);
-        javaside::setProperty("salon.storage", storage);
-        javaside::setProperty("salon.network", "false");
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil* audio = AudioUtil::getInstance();
-        audio->m_quietLines.clear();
-        audio->m_sMusicPath.clear();
-        audio->loadAudioConfig();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
-        FlurryEventManager::getInstance()->clearModules();
+        storage = useStorage();
+        setJavaProperty("salon.network", "false");
         resetGameData();
         SceneEnterController::s_bEnteredRewardableGames = false;
         PhotoScene::s_nHighlightIndex = 1;
@@ -111,17 +84,10 @@ protected:
         h.reset();
         resetGameData();
         RuntimePermissionManager::getInstance()->resultCallback = nullptr;
-        javaside::clearProperty("salon.storage");
+        // Set by the tests themselves.
         javaside::clearProperty("salon.permissions");
-        javaside::clearProperty("salon.network");
         RewardingService::destroyInstance();
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        JavaGameTest::TearDown();
     }
 
     static void resetGameData() {
@@ -139,47 +105,24 @@ protected:
         data->setNecklaceId(0);
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
+    std::string putPicture(const std::string& path, int w, int h, Rgb c, int alpha = 255) {
+        return JavaGameTest::putPicture(path, w, h, static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+                                        static_cast<unsigned char>(c.b), static_cast<unsigned char>(alpha));
     }
-    void putPicture(const std::string& path, int w, int h, Rgb c, int alpha = 255) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = static_cast<unsigned char>(c.r);
-            pixels[i + 1] = static_cast<unsigned char>(c.g);
-            pixels[i + 2] = static_cast<unsigned char>(c.b);
-            pixels[i + 3] = static_cast<unsigned char>(alpha);
-        }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
-    }
-    void putFramePicture(const std::string& path, int w, int h, Rgb c) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (x >= 4 && y >= 4 && x < w - 4 && y < h - 4) continue;
-                unsigned char* p = &pixels[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = static_cast<unsigned char>(c.r);
-                p[1] = static_cast<unsigned char>(c.g);
-                p[2] = static_cast<unsigned char>(c.b);
-                p[3] = 255;
-            }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
+    // A frame: a 4-pixel opaque outline of `c`, transparent inside.
+    std::string putFramePicture(const std::string& path, int w, int h, Rgb c) {
+        return putPainted(path, w, h, [&](int x, int y, unsigned char* p) {
+            if (x >= 4 && y >= 4 && x < w - 4 && y < h - 4) return;
+            p[0] = static_cast<unsigned char>(c.r);
+            p[1] = static_cast<unsigned char>(c.g);
+            p[2] = static_cast<unsigned char>(c.b);
+            p[3] = 255;
+        });
     }
 
-    static std::string at(double x, double y) {
-        return "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + "]";
-    }
+    static std::string at(double x, double y) { return salon_test::at(x, y); }
     static std::string button(const std::string& name, double x, double y, const std::string& picture) {
-        return "{\"kind\": \"Button\", \"name\": \"" + name + "\", " + at(x, y) + ", \"normal\": \"" + picture + "\"}";
+        return salon_test::button(name, x, y, picture);
     }
     static std::string imageView(const std::string& name, double x, double y, const std::string& picture,
                                  bool touch = false) {
@@ -187,12 +130,7 @@ protected:
                "\"" + (touch ? ", \"touchEnabled\": true" : "") + "}";
     }
     void putLayout(const std::string& path, const std::vector<std::string>& children, bool touchRoot) {
-        std::string json = "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": [640, 960]";
-        if (touchRoot) json += ", \"touchEnabled\": true";
-        json += ", \"children\": [";
-        for (size_t i = 0; i < children.size(); ++i) json += (i ? ", " : "") + children[i];
-        json += "]}}";
-        put(path, json);
+        put(path, salon_test::layout(children, touchRoot));
     }
 
     // One bone of the fixture armature, showing a 10 x 10 picture.
@@ -219,32 +157,30 @@ protected:
     }
 
     void putParticle(const std::string& path, Rgb c, double x, double y) {
-        put(path,
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-            "<key>duration</key><real>-1</real>\n"
-            "<key>maxParticles</key><integer>60</integer>\n"
-            "<key>particleLifespan</key><real>1</real>\n"
-            "<key>speed</key><integer>0</integer>\n"
-            "<key>emitterType</key><integer>0</integer>\n"
-            // Kept where they were in the content layer, so the photo (which
-            // draws that layer scaled) shows them at their emitter.
-            "<key>positionType</key><integer>1</integer>\n"
-            "<key>startParticleSize</key><integer>40</integer>\n"
-            "<key>finishParticleSize</key><integer>40</integer>\n"
-            "<key>sourcePositionx</key><real>" +
-                std::to_string(x) + "</real>\n<key>sourcePositiony</key><real>" + std::to_string(y) +
-                "</real>\n"
-                "<key>startColorRed</key><real>" +
-                std::to_string(c.r / 255.0) + "</real>\n<key>startColorGreen</key><real>" + std::to_string(c.g / 255.0) +
-                "</real>\n<key>startColorBlue</key><real>" + std::to_string(c.b / 255.0) +
-                "</real>\n<key>startColorAlpha</key><real>1</real>\n"
-                "<key>finishColorRed</key><real>" +
-                std::to_string(c.r / 255.0) + "</real>\n<key>finishColorGreen</key><real>" +
-                std::to_string(c.g / 255.0) + "</real>\n<key>finishColorBlue</key><real>" +
-                std::to_string(c.b / 255.0) +
-                "</real>\n<key>finishColorAlpha</key><real>1</real>\n"
-                "<key>textureFileName</key><string>particle/dot.png</string>\n"
-                "</dict>\n</plist>\n");
+        using salon_test::plistInteger;
+        using salon_test::plistReal;
+        put(path, salon_test::plistDict({{"duration", plistReal(-1)},
+                                         {"maxParticles", plistInteger(60)},
+                                         {"particleLifespan", plistReal(1)},
+                                         {"speed", plistInteger(0)},
+                                         {"emitterType", plistInteger(0)},
+                                         // Kept where they were in the content layer, so the
+                                         // photo (which draws that layer scaled) shows them at
+                                         // their emitter.
+                                         {"positionType", plistInteger(1)},
+                                         {"startParticleSize", plistInteger(40)},
+                                         {"finishParticleSize", plistInteger(40)},
+                                         {"sourcePositionx", plistReal(x)},
+                                         {"sourcePositiony", plistReal(y)},
+                                         {"startColorRed", plistReal(c.r / 255.0)},
+                                         {"startColorGreen", plistReal(c.g / 255.0)},
+                                         {"startColorBlue", plistReal(c.b / 255.0)},
+                                         {"startColorAlpha", plistReal(1)},
+                                         {"finishColorRed", plistReal(c.r / 255.0)},
+                                         {"finishColorGreen", plistReal(c.g / 255.0)},
+                                         {"finishColorBlue", plistReal(c.b / 255.0)},
+                                         {"finishColorAlpha", plistReal(1)},
+                                         {"textureFileName", "<string>particle/dot.png</string>"}}));
     }
 
     void writeAssets() {
@@ -358,7 +294,6 @@ protected:
         return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
     }
 
-    std::string root;
     std::string storage;
 };
 

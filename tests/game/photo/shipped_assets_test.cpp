@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "../bridge_jvm/JavaSide.h"
+#include "support/JavaGameFixture.h"
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "communal/layer_base/UIButtonLayer.h"
@@ -26,7 +26,6 @@
 #include "scene/PhotoScene.h"
 #include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
 
 namespace {
 
@@ -35,30 +34,22 @@ using engine::Vec2;
 
 const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 
-class PhotoShippedAssetsTest : public salon_test::HarnessTest {
+class PhotoShippedAssetsTest : public salon_test::JavaGameTest {
 protected:
+    // The built asset folder is the asset root; the temp folder stays the
+    // writable path (and holds the storage folder).
+    void configureFiles(engine::FileUtils* files) override {
+        files->setDefaultResourceRootPath(kAssets);
+        files->addSearchPath("content/");
+    }
     void SetUp() override {
         if (!fs::exists(kAssets + "studio/ui/show.json")) GTEST_SKIP() << "asset folder not built";
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (fs::temp_directory_path() / "salon-photo-shipped-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        writable = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(kAssets);
-        engine::FileUtils::getInstance()->setWritablePath(writable);
-        engine::FileUtils::getInstance()->addSearchPath("content/");
-        salon_test::HarnessTest::SetUp();
+        JavaGameTest::SetUp();
+        writable = root;
         AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
-        ASSERT_TRUE(javaside::start());
-        javaside::setProperty("salon.assets", kAssets);
-        javaside::setProperty("salon.storage", writable + "sdcard");
-        javaside::setProperty("salon.permissions", "grant");
-        fs::create_directories(writable + "sdcard");
-        engine::SimpleAudioEngine::getInstance()->reset();
-        FlurryEventManager::getInstance()->clearModules();
+        setJavaProperty("salon.assets", kAssets);
+        useStorage();
+        setJavaProperty("salon.permissions", "grant");
         GameData* data = GameData::getInstance();
         data->clearGameArmature();
         data->clearAllData();
@@ -75,16 +66,7 @@ protected:
         RuntimePermissionManager::getInstance()->resultCallback = nullptr;
         GameData::getInstance()->clearGameArmature();
         RewardingService::destroyInstance();
-        javaside::clearProperty("salon.assets");
-        javaside::clearProperty("salon.storage");
-        javaside::clearProperty("salon.permissions");
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(writable, ec);
+        JavaGameTest::TearDown();
     }
     // The window point of a widget's centre.
     static Vec2 centre(engine::ui::Widget* w) {
