@@ -303,9 +303,20 @@ void combineRows(uint32_t* dst, ptrdiff_t dstStep, const uint32_t* src, ptrdiff_
 #if defined(__SSE2__)
     // Straight copies: a 64-byte loop beats a memcpy call per row here.
     if (mode == Mode::Src && k == 255) {
+        const uintptr_t nextSrc = uintptr_t(srcStep * ptrdiff_t(sizeof(uint32_t)));
+        const uintptr_t nextDst = uintptr_t(dstStep * ptrdiff_t(sizeof(uint32_t)));
         for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
             int i = 0;
             for (; i + 16 <= n; i += 16) {
+                // The next row's lines are fetched while this one is copied:
+                // one of the two walks runs against the rows (pictures are
+                // stored top row first, targets bottom row first) and the
+                // hardware's stream detection starts over on every row.
+                // (After the last row this names lines past the buffers:
+                // prefetches never fault, and the address is computed as an
+                // integer so no pointer leaves its array.)
+                _mm_prefetch(reinterpret_cast<const char*>(uintptr_t(src + i) + nextSrc), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(uintptr_t(dst + i) + nextDst), _MM_HINT_T0);
                 const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
                 const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
                 const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
@@ -323,6 +334,15 @@ void combineRows(uint32_t* dst, ptrdiff_t dstStep, const uint32_t* src, ptrdiff_
     if (mode == Mode::Over) {
         for (int r = 0; r < rows; ++r, dst += dstStep, src += srcStep) {
             int i = 0;
+#if defined(__SSE2__)
+            // The target row two ahead is requested before this one is
+            // blended: brush stamps are short rows scattered over a canvas
+            // larger than the cache, so every row starts with misses the
+            // hardware cannot foresee (rows run downwards in memory).
+            if (r + 2 < rows)
+                for (int j = 0; j < n; j += 16)
+                    _mm_prefetch(reinterpret_cast<const char*>(dst + 2 * dstStep + j), _MM_HINT_T0);
+#endif
 #if defined(__SSE2__)
             i = k == 255 ? overFullSSE(dst, src, n) : overScaledSSE(dst, src, n, k);
 #endif
