@@ -19,34 +19,26 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "../bridge_jvm/JavaSide.h"
 #include "communal/GameData.h"
 #include "communal/scribble/ScribblePattern.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/ListView.h"
 #include "communal/scene_controller/SceneEnterController.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/render/Image.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
-#include "other/AudioUtil.h"
 #include "other/StageHelper.h"
 #include "scene/Bag.h"
 #include "scene/BagChooseLayer.h"
 #include "scene/BagDesignScene.h"
 #include "scene/BagShowScene.h"
-#include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/GameAssets.h"
+#include "support/JavaGameFixture.h"
 
 namespace bag_test {
 
@@ -59,32 +51,12 @@ const char* const kVoices[] = {"sound/model/Make/make_i like the look.mp3",
                                "sound/model/Make/make_style of the season.mp3", "sound/model/Make/make_wow.mp3"};
 const char* const kStoryVoice = "sound/model/design/design_a bag is girls' other best friend.mp3";
 
-class BagSceneTest : public salon_test::HarnessTest {
+class BagSceneTest : public salon_test::JavaGameTest {
 protected:
     void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-bag-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
-        ASSERT_TRUE(javaside::start());
-        storage = root + "sdcard";
-        std::filesystem::create_directories(storage);
-        javaside::setProperty("salon.storage", storage);
-        javaside::setProperty("salon.permissions", "grant");
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil* audio = AudioUtil::getInstance();
-        audio->m_quietLines.clear();
-        audio->m_sMusicPath.clear();
-        audio->loadAudioConfig();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
-        FlurryEventManager::getInstance()->clearModules();
+        JavaGameTest::SetUp();
+        storage = useStorage();
+        setJavaProperty("salon.permissions", "grant");
         GameData::getInstance()->setModelId(1);
         // A new run of the process.
         BagShowScene::resetBagDesignState();
@@ -95,57 +67,31 @@ protected:
     void TearDown() override {
         h->runScene(engine::Scene::create());
         h->step(2);
-        javaside::clearProperty("salon.permissions");
-        javaside::clearProperty("salon.storage");
         h.reset();
         BagShowScene::resetBagDesignState();
         RewardingService::destroyInstance();
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        JavaGameTest::TearDown();
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
     // A w x h picture of one colour; with `border` > 0 only a border of that
     // width is opaque and the inside is transparent.
-    void putPicture(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
-                    int border = 0) {
-        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4, 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const bool inside = border > 0 && x >= border && y >= border && x < w - border && y < h - border;
-                if (inside) continue;
-                unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-            }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(px.data(), px.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
+    std::string putPicture(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b,
+                           int border = 0) {
+        return putPainted(path, w, h, [&](int x, int y, unsigned char* p) {
+            if (border > 0 && x >= border && y >= border && x < w - border && y < h - border) return;
+            p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+        });
     }
-    void putRegionMap(const std::string& path) {
-        std::vector<unsigned char> px(100 * 100 * 4, 0);
-        for (int row = 10; row < 100; ++row)
-            for (int col = 0; col < 100; ++col) {
-                unsigned char* p = &px[(row * 100 + col) * 4];
-                p[col < 50 ? 0 : 2] = 255;
-                p[3] = 255;
-            }
-        engine::Image* map = engine::Image::create();
-        map->initWithRawData(px.data(), px.size(), 100, 100, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(map->saveToFile(root + path, false));
+    // A 100 x 100 region map: red on the left half, blue on the right,
+    // transparent along the top 10 rows.
+    std::string putRegionMap(const std::string& path) {
+        return putPainted(path, 100, 100, [](int col, int row, unsigned char* p) {
+            if (row < 10) return;
+            p[col < 50 ? 0 : 2] = 255;
+            p[3] = 255;
+        });
     }
-    static std::string at(int x, int y) { return "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
+    static std::string at(int x, int y) { return salon_test::at(x, y); }
 
     void writeAssets() {
         for (int i = 1; i <= 4; ++i) {
@@ -197,35 +143,22 @@ protected:
         putPicture("bagDesign/btn_canmra.png", 90, 90, 127, 176, 255);
         putPicture("bagDesign/photo_bg.png", 300, 400, 192, 128, 64, 10);
         putPicture("ui/btn.png", 72, 72, 120, 120, 120);
-        std::string bar;
-        int x = 40;
         // The toggle that opens the bar, then its buttons.
-        bar = "{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(x, 940) +
-              ", \"background\": \"ui/btn.png\"}";
-        x += 80;
-        for (const char* name : {"pubic_btn_home", "pubic_btn_more", "pubic_btn_rate"}) {
-            bar += ", {\"kind\": \"Button\", \"name\": \"" + std::string(name) + "\", " + at(x, 940) +
-                   ", \"normal\": \"ui/btn.png\"}";
-            x += 80;
-        }
-        put("studio/ui/btn_1.json", "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"root\", \"size\": "
-                                    "[640, 960], \"children\": [" + bar + "]}}");
+        std::vector<std::string> bar = {"{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(40, 940) +
+                                        ", \"background\": \"ui/btn.png\"}"};
+        int x = 40;
+        for (const char* name : {"pubic_btn_home", "pubic_btn_more", "pubic_btn_rate"})
+            bar.push_back(salon_test::button(name, x += 80, 940, "ui/btn.png"));
+        put("studio/ui/btn_1.json", salon_test::layout(bar));
         putPicture("particle/dot.png", 8, 8, 255, 255, 255);
         for (const char* p : {"particle/design_golden_particle.plist", "particle/stars_click.plist"})
-            put(p, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                   "<key>duration</key><real>0.5</real>\n<key>maxParticles</key><integer>10</integer>\n"
-                   "<key>particleLifespan</key><real>0.3</real>\n<key>speed</key><integer>50</integer>\n"
-                   "<key>emitterType</key><integer>0</integer>\n<key>startParticleSize</key><integer>8</integer>\n"
-                   "<key>textureFileName</key><string>particle/dot.png</string>\n</dict>\n</plist>\n");
+            put(p, salon_test::burstPlist());
         putPicture("studio/animation/home/model.png", 200, 600, 180, 180, 180);
         for (int n = 1; n <= 4; ++n) {
             const std::string name = "model" + std::to_string(n);
             put("studio/animation/home/" + name + "/" + name + ".ExportJson",
-                "{\"frameRate\": 24, \"armatures\": [{\"name\": \"" + name +
-                    "\", \"bones\": [{\"name\": \"body\", \"displays\": [{\"type\": \"image\", \"file\": "
-                    "\"studio/animation/home/model.png\"}]}], \"movements\": ["
-                    "{\"name\": \"2\", \"duration\": 12, \"loop\": false}, "
-                    "{\"name\": \"map_1\", \"duration\": 24, \"loop\": true}]}]}");
+                salon_test::oneBoneArmature(name, "studio/animation/home/model.png",
+                                            {{"2", 12, false}, {"map_1", 24, true}}));
         }
     }
 
@@ -309,7 +242,6 @@ protected:
         return n;
     }
 
-    std::string root;
     std::string storage;
 };
 
