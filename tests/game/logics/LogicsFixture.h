@@ -44,7 +44,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "other/AudioUtil.h"
+#include "support/GameAssets.h"
 #include "support/GameFixture.h"
 
 namespace logics_test {
@@ -81,10 +81,8 @@ inline const char* kModel = R"({
 class LogicsTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        engine::TextureCache::destroyInstance();
         salon_test::GameTest::SetUp();
         if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
-        AudioUtil::getInstance()->loadAudioConfig();
         putPicture("tool/d.png", 60, 80);
         putPicture("tool/s.png", 60, 80);
         putPicture("tool/u.png", 60, 80);
@@ -122,26 +120,17 @@ protected:
     void TearDown() override {
         for (auto* l : listeners) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
         if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        engine::ArmatureDataManager::destroyInstance();
         salon_test::GameTest::TearDown();
-        engine::TextureCache::destroyInstance();
     }
 
     // A picture whose alpha per pixel comes from `alpha` (white, opaque
     // where alpha is 255); y counts rows from the top.
     template <class F>
     void putPattern(const std::string& path, int w, int hgt, F alpha) {
-        std::vector<unsigned char> px(static_cast<size_t>(w) * hgt * 4);
-        for (int y = 0; y < hgt; ++y)
-            for (int x = 0; x < w; ++x) {
-                unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                const int a = alpha(x, y);
-                p[0] = p[1] = p[2] = static_cast<unsigned char>(a);
-                p[3] = static_cast<unsigned char>(a);
-            }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(px.data(), px.size(), w, hgt, 8);
-        ASSERT_TRUE(image->saveToFile(root + path, false));
+        putPainted(path, w, hgt, [&](int x, int y, unsigned char* p) {
+            const int a = alpha(x, y);
+            p[0] = p[1] = p[2] = p[3] = static_cast<unsigned char>(a);
+        });
     }
 
     // A tool at a world point with the given logic and record; the record's

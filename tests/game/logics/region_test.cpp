@@ -15,19 +15,7 @@ using namespace engine;
 namespace logics_test {
 namespace {
 
-std::string particlePlist() {
-    const char* keys[][2] = {
-        {"maxParticles", "<integer>4</integer>"},    {"duration", "<real>0.1</real>"},
-        {"particleLifespan", "<real>0.2</real>"},    {"emitterType", "<integer>0</integer>"},
-        {"startParticleSize", "<real>4</real>"},     {"finishParticleSize", "<real>-1</real>"},
-        {"startColorAlpha", "<real>1</real>"},       {"finishColorAlpha", "<real>1</real>"},
-        {"blendFuncSource", "<integer>1</integer>"}, {"blendFuncDestination", "<integer>771</integer>"},
-        {"textureFileName", "<string>dot.png</string>"},
-    };
-    std::string body;
-    for (const auto& k : keys) body += std::string("<key>") + k[0] + "</key>" + k[1] + "\n";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" + body + "</dict></plist>\n";
-}
+std::string particlePlist() { return salon_test::dotPlist(4, 0.1, 0.2); }
 
 class RegionTest : public LogicsTest {
 protected:
