@@ -10,7 +10,11 @@
 // Speed: span by span, integer arithmetic, SSE2 kernels for the common blend
 // pairs (the x86-64 baseline, no -march needed) with scalar code giving the
 // same bytes elsewhere; upright 1:1 quads (brush stamps, full-screen
-// pictures) blit texel rows straight from the texture.
+// pictures) blit texel rows straight from the texture, prefetching the rows
+// ahead (one of the two walks runs against the rows); over tests sixteen
+// source pixels at once for all clear / all opaque and blends the rest
+// without branches; upright filtered quads solve each column's texel pair
+// and weights once for all rows.
 //
 // Drawing is immediate: every call has changed the target's pixels when it
 // returns, so render() (the "flush at once" engines have) does nothing and
