@@ -27,10 +27,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -50,8 +47,6 @@ struct Row {
 class EffectTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        engine::UserDefault::destroyInstance();
-        engine::TextureCache::destroyInstance();
         salon_test::GameTest::SetUp();
         if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
         putPicture("tool/d.png", 100, 80);
@@ -76,8 +71,6 @@ protected:
     void TearDown() override {
         if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
         salon_test::GameTest::TearDown();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
     }
 
     // A tool of the row's effects at a window point; `drag` is the use
