@@ -1,6 +1,6 @@
-// Fixture for the tool engine: a fresh harness (director, frame loop,
-// dispatcher, virtual clock), a temp folder as the asset root holding the
-// pictures, tables and particle files a test writes, a fresh audio record,
+// Fixture for the tool engine: the shared game fixture (director, frame
+// loop, dispatcher, virtual clock; a temp folder as the asset root holding
+// the pictures, tables and particle files a test writes; a fresh audio record),
 // a fresh tool manager, and a running scene with a content layer (the
 // manager's parent) under a UI layer (the tool bar's), as the care scenes
 // lay them out.
@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,17 +25,13 @@
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/events/Touch.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "other/AudioUtil.h"
-#include "support/HarnessTest.h"
+#include "support/GameAssets.h"
+#include "support/GameFixture.h"
 
 namespace tools_test {
 
@@ -49,22 +43,11 @@ struct LogicPoint {
 };
 std::vector<LogicPoint>& logicCalls();
 
-class ToolTest : public salon_test::HarnessTest {
+class ToolTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-tools-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
+        salon_test::GameTest::SetUp();
         if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil::getInstance()->loadAudioConfig();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
         journal().clear();
         logicCalls().clear();
         scene = engine::Scene::create();
@@ -86,26 +69,11 @@ protected:
     }
     void TearDown() override {
         if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        salon_test::HarnessTest::TearDown();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        salon_test::GameTest::TearDown();
     }
 
-    void put(const std::string& path, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        std::ofstream(root + path, std::ios::binary) << bytes;
-    }
-    // An opaque picture of one colour.
-    void putPicture(const std::string& path, int w, int hgt) {
-        std::vector<unsigned char> px(static_cast<size_t>(w) * hgt * 4, 200);
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(px.data(), px.size(), w, hgt, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        ASSERT_TRUE(image->saveToFile(root + path, false));
-    }
+    // A picture of one grey, every channel 200 (alpha too).
+    void putPicture(const std::string& path, int w, int hgt) { GameTest::putPicture(path, w, hgt, 200, 200, 200, 200); }
     // A tool of 60 x 80 pictures at a window point, registered with the
     // manager and tagged for the journal.
     Tool* makeTool(int tag, const engine::Vec2& at, const std::string& logic = "TestLogic",
@@ -137,7 +105,6 @@ protected:
         return out;
     }
 
-    std::string root;
     engine::Scene* scene = nullptr;
     engine::Layer* content = nullptr;
     engine::Layer* ui = nullptr;

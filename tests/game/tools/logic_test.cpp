@@ -13,19 +13,7 @@ using namespace engine;
 namespace tools_test {
 namespace {
 
-std::string particlePlist() {
-    const char* keys[][2] = {
-        {"maxParticles", "<integer>10</integer>"},  {"duration", "<real>-1</real>"},
-        {"particleLifespan", "<real>1</real>"},     {"emitterType", "<integer>0</integer>"},
-        {"startParticleSize", "<real>4</real>"},    {"finishParticleSize", "<real>-1</real>"},
-        {"startColorAlpha", "<real>1</real>"},      {"finishColorAlpha", "<real>1</real>"},
-        {"blendFuncSource", "<integer>1</integer>"}, {"blendFuncDestination", "<integer>771</integer>"},
-        {"textureFileName", "<string>dot.png</string>"},
-    };
-    std::string body;
-    for (const auto& k : keys) body += std::string("<key>") + k[0] + "</key>" + k[1] + "\n";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" + body + "</dict></plist>\n";
-}
+std::string particlePlist() { return salon_test::dotPlist(10, -1, 1); }
 
 class LogicTest : public ToolTest {
 protected:
