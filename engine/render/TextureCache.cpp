@@ -39,6 +39,7 @@ struct TextureCache::Loader {
     std::string running;            // the key being decoded ("" when none)
     std::vector<Result> finished;   // decoded, waiting for the main thread
     bool quit = false;
+    bool held = false;  // tests: queued decodes wait until released
     Scheduler* scheduler = nullptr;  // set on the main thread before a job is queued
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
@@ -62,7 +63,7 @@ struct TextureCache::Loader {
     void run() {
         std::unique_lock<std::mutex> lock(mu);
         for (;;) {
-            wake.wait(lock, [this] { return quit || !queue.empty(); });
+            wake.wait(lock, [this] { return quit || (!held && !queue.empty()); });
             if (quit) break;
             running = queue.front();
             queue.pop_front();
@@ -248,7 +249,16 @@ void TextureCache::Loader::drain() {
     }
 }
 
+void TextureCache::holdAsyncLoads(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(m_loader->mu);
+        m_loader->held = hold;
+    }
+    m_loader->wake.notify_all();
+}
+
 void TextureCache::waitForAsyncLoads() {
+    holdAsyncLoads(false);
     std::unique_lock<std::mutex> lock(m_loader->mu);
     m_loader->idle.wait(lock, [this] { return m_loader->queue.empty() && m_loader->running.empty(); });
 }

@@ -18,6 +18,9 @@
 //   finish loads at a chosen frame). unbindImageAsync(path) /
 //   unbindAllImageAsync() drop the callbacks of pending loads: they will
 //   never be called (the decode may still finish and be cached).
+//   holdAsyncLoads(true) keeps the loader from starting queued decodes
+//   until holdAsyncLoads(false), so a test can make a picture arrive after
+//   a chosen frame; waitForAsyncLoads() releases a hold first.
 // - removeUnusedTextures() drops only textures nobody but the cache holds
 //   (reference count 1). removeTexture / removeTextureForKey / removeAll
 //   release the cache's reference; holders keep theirs.
@@ -49,6 +52,7 @@ public:
     void unbindImageAsync(const std::string& path);
     void unbindAllImageAsync();
     void waitForAsyncLoads();
+    void holdAsyncLoads(bool hold);
 
     Texture2D* getTextureForKey(const std::string& key) const;
     // The key a texture is cached under ("" when it is not).

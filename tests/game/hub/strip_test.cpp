@@ -128,6 +128,9 @@ TEST_F(StripTest, FirstLayoutLoadsAtOnceLaterLayoutsInTheBackground) {
 TEST_F(StripTest, ALateTileIsStillAddedAndTheNextLayoutRemovesIt) {
     putStrip("wide", {1000, 1000, 1000, 1000, 1000});
     XFillLayer* strip = runStrip("wide", 0);
+    // The loader is held so that A's background picture surely comes after
+    // layout B, whatever the loader thread's speed.
+    TextureCache::getInstance()->holdAsyncLoads(true);
     strip->setPosition(-1000, 0);
     h->step();  // layout A requested
     strip->setPosition(-2000, 0);
