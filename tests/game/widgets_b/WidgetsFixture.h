@@ -1,7 +1,7 @@
 // Fixture for the shared widgets: the shared game fixture (harness, temp
-// asset root), fresh texture and user-defaults singletons, plus a running scene with a stage layer, a catcher below
-// everything that records the touches nobody above it swallowed, and a
-// reward service that starts with the test.
+// asset root, fresh stores and reward service), plus a running scene with a
+// stage layer and a catcher below everything that records the touches
+// nobody above it swallowed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/render/Image.h"
-#include "engine/render/TextureCache.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Layer.h"
@@ -25,9 +22,6 @@ namespace widgets_test {
 class WidgetsTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::TextureCache::destroyInstance();
         GameTest::SetUp();
         scene = engine::Scene::create();
         catcher = engine::Layer::create();
@@ -46,25 +40,16 @@ protected:
     void TearDown() override {
         RewardingService::destroyInstance();
         GameTest::TearDown();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
     }
 
     // A w x h PNG under the asset root whose pixel (x, row from the top) is
     // paint(x, row), straight RGBA.
     template <class Paint>
     std::string putPaintedPicture(const std::string& path, int w, int h, Paint paint) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-        for (int row = 0; row < h; ++row)
-            for (int x = 0; x < w; ++x) {
-                const std::vector<unsigned char> px = paint(x, row);
-                for (int c = 0; c < 4; ++c) pixels[(static_cast<size_t>(row) * w + x) * 4 + c] = px[c];
-            }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, h, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
-        return root + path;
+        return putPainted(path, w, h, [&](int x, int row, unsigned char* p) {
+            const std::vector<unsigned char> px = paint(x, row);
+            for (int c = 0; c < 4; ++c) p[c] = px[c];
+        });
     }
 
     engine::Scene* scene = nullptr;
