@@ -1,5 +1,6 @@
 #include "communal/tool_effect/PaintingLogics.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -277,6 +278,7 @@ void Logic_11::selectEraser() {
 
 void Logic_11::touchDown(Vec2 point) {
     OperateLogic::touchDown(point);
+    m_bUnpainted = false;
     if (m_pData) {
         selectEraser();
         for (ScribbleArmatureNode* painter : m_vScribbleNodes) painter->setBrushSolid(false, 1.0f);
@@ -286,7 +288,19 @@ void Logic_11::touchDown(Vec2 point) {
 
 void Logic_11::touchMove(Vec2 previous, Vec2 current) {
     OperateLogic::touchMove(previous, current);
-    for (ScribbleArmatureNode* painter : m_vScribbleNodes) painter->paint(previous, current);
+    // A segment shorter than a whole point stamps nothing, and a slow finger
+    // on a dense screen reports nothing but such moves: the pad would slide
+    // over the make-up without wiping it. Such moves are held back and their
+    // stretch is wiped as one segment when it is a point long.
+    const Vec2 from = m_bUnpainted ? m_unpaintedFrom : previous;
+    const Vec2 d = current - from;  // measured as the stamping measures it
+    if (std::floor(std::sqrt(d.x * d.x + d.y * d.y)) < 1) {
+        m_unpaintedFrom = from;
+        m_bUnpainted = true;
+        return;
+    }
+    m_bUnpainted = false;
+    for (ScribbleArmatureNode* painter : m_vScribbleNodes) painter->paint(from, current);
 }
 
 void Logic_11::touchEnd(Vec2 point) {

@@ -16,6 +16,10 @@
 //   the model lacks is logged once per refresh and skipped the same way.
 // - A target picture that cannot be loaded sets up no painter.
 // - All points are world positions of the tool's response point.
+// - Logic_11 wipes the stretch a slow finger covers in moves shorter than a
+//   point (each of which alone would stamp nothing) as one segment, once
+//   the stretch is a point long; moves of a point or more paint exactly
+//   their own segment.
 // - Logic_2's paint timer runs only from a press (with a painter) to its end;
 //   a logic that goes while it runs takes its timer with it.
 // - The wipe of Logic_1's family (clearResults): the painter and its canvas
@@ -113,4 +117,10 @@ public:
 
 protected:
     void selectEraser();
+
+private:
+    // Start of the stretch not wiped yet, while the moves since it were all
+    // too short to stamp; cleared by each press and by each painted segment.
+    engine::Vec2 m_unpaintedFrom;
+    bool m_bUnpainted = false;
 };

@@ -243,6 +243,34 @@ TEST_F(PaintingTest, ListedBonesAreErasedTogetherWhereTheyHavePainters) {
     }
 }
 
+// A slow finger on a dense screen reports moves of a fraction of a point;
+// each alone is too short to stamp, yet the stretch they cover must be
+// wiped like the same stretch crossed in one move.
+TEST_F(PaintingTest, ListedBonesAreErasedAlongASlowStrokeOfTinyMoves) {
+    makeTool(Vec2(560, 100), "Logic_2", record("nose"));
+    h->step();
+    makeTool(Vec2(300, 300), "Logic_11", record("{nose}"));
+    RenderTexture* canvas = painter("nose")->getCanvas();
+    ASSERT_EQ(at(canvas, 12, 5), kRed);
+    std::vector<Vec2> path{Vec2(300, 300)};
+    for (int i = 1; i <= 16; ++i) path.push_back(Vec2(300 + 0.25f * i, 300));
+    press(path);
+    for (int x = 8; x <= 13; ++x) EXPECT_EQ(at(canvas, x, 5).a, 0) << x;
+    EXPECT_EQ(at(canvas, 16, 5), kRed);
+    // The held-back stretch starts again with every press: a press that
+    // only trembles wipes nothing.
+    h->touchUp(304, 300);
+    painter("nose")->useBrush("paint/target.png", Scribble::kBrushSolid);
+    painter("nose")->setBrushSolid(true, 1.0f);
+    painter("nose")->paint(Vec2(300, 300));
+    ASSERT_EQ(at(canvas, 10, 5), kRed);
+    h->touchDown(300, 300);
+    h->advance(ToolManager::kStartDelay + 0.02);
+    h->touchMove(300.5, 300);
+    h->touchUp(300.5, 300);
+    EXPECT_EQ(at(canvas, 10, 5), kRed);
+}
+
 TEST_F(PaintingTest, NotABracedListMeansNoPaintersButBothEvents) {
     makeTool(Vec2(560, 100), "Logic_2", record("nose"));
     for (const char* bone : {"", "{}", "nose"}) {
