@@ -5,6 +5,7 @@
 
 #include "communal/tool_core/RuntimeFactory.h"
 #include "communal/tool_core/Tool.h"
+#include "communal/tool_core/ToolPageControl.h"
 #include "communal/tool_effect/Effect.h"
 #include "communal/tool_effect/OperateLogic.h"
 #include "engine/base/Log.h"
@@ -197,14 +198,34 @@ void ToolManager::startUse(bool byTimer) {
     tool->executeLogicDown();
     if (byTimer) {
         executeEffect(tool, tool->m_nUsingEffect, m_vUsingEffects, m_bActiveTouch);
+        // A sticky tool pressed again ends its active state in its using
+        // effect (logic end and after effect already ran): the press has no
+        // tool any more, and a begin with no end to follow is not reported.
+        if (m_pCurrentTool != tool) {
+            m_bUseStarted = false;
+            return;
+        }
         if (m_fnToolBegin) m_fnToolBegin(tool);
         return;
     }
     if (m_fnToolBegin) m_fnToolBegin(tool);
     // A scene that refused the tool in its begin hook has put it back; the
     // using effect must not pick it up again.
-    if (m_bInUse && m_pCurrentTool == tool)
+    if (m_bInUse && m_pCurrentTool == tool) {
         executeEffect(tool, tool->m_nUsingEffect, m_vUsingEffects, m_bActiveTouch);
+        // The using effect ended a sticky tool's active state, so this use
+        // is over before its release: close the begin the scene already had.
+        if (m_pCurrentTool != tool) {
+            m_bUseStarted = false;
+            if (m_fnToolEnd) m_fnToolEnd(tool);
+        }
+    }
+}
+
+bool ToolManager::isOnBusyBar(const Tool* tool) {
+    for (const Node* n = tool ? tool->getParent() : nullptr; n; n = n->getParent())
+        if (const auto* bar = dynamic_cast<const ToolPageControl*>(n)) return bar->m_bBusy;
+    return false;
 }
 
 bool ToolManager::toolTouchBegin(Touch* touch, Event* event) {
@@ -221,6 +242,9 @@ bool ToolManager::toolTouchBegin(Touch* touch, Event* event) {
     const std::vector<Tool*> tools = m_vTools.data();
     for (Tool* tool : tools) {
         if (tool->toolTouchBegin(touch, event)) {
+            // A busy bar (its opening scroll) takes no press, and neither
+            // do its tools through this listener: the press is not claimed.
+            if (isOnBusyBar(tool)) return false;
             m_pCurrentTool = tool;
             break;
         }

@@ -18,6 +18,13 @@
 //   call m_fnToolMove. Release ends a use (logic touchEnd, after effect,
 //   m_fnToolEnd) or, when none started, is a click (logic touchClick,
 //   m_fnToolClick, click effect). Exactly 10 points is still a click.
+// - The begin hook is always followed by the end hook, and no hook is
+//   called for a tool the press no longer holds: when a sticky tool pressed
+//   again ends its active state in its using effect, a use started by the
+//   timer reports nothing, and one started by movement (whose begin hook
+//   came first) reports its end right after the using effect.
+// - While a tool bar is busy (m_bBusy, its opening scroll), a press that
+//   hits one of its tools is not claimed here either.
 // - A cancelled touch ends a use like a release, without callback.
 // - toolExitUse hands the press over (the tool bar's paging, a care scene
 //   refusing a locked tool): the tool gets its z-order back, its after
@@ -119,6 +126,8 @@ private:
     ToolManager() = default;
     static int indexOf(std::vector<std::string>& list, const std::string& name);
     void startUse(bool byTimer);
+    // Whether the tool stands on a tool bar that is busy (m_bBusy).
+    static bool isOnBusyBar(const Tool* tool);
     void endPressAsCancel();
     static ToolManager* s_instance;
 };

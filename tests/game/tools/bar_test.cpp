@@ -299,6 +299,34 @@ TEST_F(BarTest, TheScriptedScrollSlidesForItsDurationAndCallsBackOnce) {
     EXPECT_EQ(done, std::vector<int>{1});
 }
 
+TEST_F(BarTest, NoToolOnTheBarTakesAPressDuringTheOpeningScroll) {
+    // The scene's opening scroll: the bar is busy from page 7 to page 1.
+    pages(7);
+    bar->setPage(7);
+    h->step();
+    bool done = false;
+    bar->m_bBusy = true;
+    bar->scrollToPage(1, 1.0f, [this, &done](int) {
+        done = true;
+        bar->m_bBusy = false;
+    });
+    h->advance(0.5);
+    ASSERT_NEAR(pageX(3), 0, 20);  // the fourth page's tool passes under x 320
+    h->tap(320, 50);
+    h->touchDown(320, 50);
+    h->advance(0.35);
+    h->touchMove(320, 80);
+    h->touchUp(320, 80);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(manager->m_pCurrentTool, nullptr);
+    EXPECT_EQ(belowTouches, 2);  // left to what lies below, as the bar leaves it
+    h->advance(0.6);
+    ASSERT_TRUE(done);
+    h->tap(320, 50);
+    EXPECT_EQ(take(), (Steps{"before:1:0", "logic click", "hook click:1", "click:1:0"}));
+    EXPECT_EQ(belowTouches, 2);
+}
+
 TEST_F(BarTest, ASecondFingerOnTheBarIsNotClaimedDuringASwipe) {
     pages(3);
     h->touchDown(600, 120, 0);

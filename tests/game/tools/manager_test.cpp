@@ -202,6 +202,56 @@ TEST_F(ManagerTest, AStickyToolTakesPressesOnEmptySpaceUntilAnotherToolIsPressed
     h->touchUp(300, 100);
 }
 
+TEST_F(ManagerTest, PressingAStickyToolAgainPairsItsHooksWhicheverWayTheUseStarts) {
+    // The sticky using effect ends the active state when its own tool is
+    // pressed again: the logic ends and the after effect runs inside the
+    // using phase. The scene must see a begin only with its end, and no
+    // hook for a tool the press no longer holds.
+    struct Case {
+        const char* name;
+        bool byTimer;
+        Steps expected;
+    };
+    const Case cases[] = {
+        {"timer", true, {"before:1:0", "logic down", "logic end", "after:1:0"}},
+        {"movement", false, {"before:2:0", "logic down", "hook begin:2", "logic end", "after:2:0", "hook end:2"}},
+    };
+    int tag = 0;
+    for (const Case& c : cases) {
+        ++tag;
+        const std::string t = std::to_string(tag);
+        const Vec2 home(100 + 250 * (tag - 1), 100);
+        Tool* tool = makeTool(tag, home, "TestLogic", "Using_3");
+        take();
+        h->touchDown(home.x, home.y);
+        holdUntilStart();
+        h->touchUp(home.x, home.y);
+        ASSERT_EQ(take(), (Steps{"before:" + t + ":0", "logic down", "hook begin:" + t, "logic end",
+                                 "after:" + t + ":0", "hook end:" + t}))
+            << c.name;
+        ASSERT_TRUE(manager->isActive(tool)) << c.name;
+        h->advance(0.6);  // the select picture has risen
+        const Size s = tool->m_pSelectImg->getContentSize();
+        const Vec2 at = tool->m_pSelectImg->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+        h->touchDown(at.x, at.y);
+        if (c.byTimer) {
+            holdUntilStart();
+        } else {
+            h->touchMove(at.x + 6, at.y);
+            h->touchMove(at.x + 12, at.y);
+        }
+        EXPECT_EQ(take(), c.expected) << c.name;
+        EXPECT_FALSE(manager->isActive(tool)) << c.name;
+        EXPECT_EQ(manager->m_pCurrentTool, nullptr) << c.name;
+        // The rest of the press reaches nothing.
+        h->advance(0.5);
+        h->touchMove(at.x + 40, at.y);
+        h->touchUp(at.x + 40, at.y);
+        EXPECT_TRUE(take().empty()) << c.name;
+        EXPECT_EQ(belowTouches, 0) << c.name;
+    }
+}
+
 TEST_F(ManagerTest, AToolRefusedInTheBeginHookIsEndedAsACancelEndsIt) {
     struct Case {
         const char* name;
