@@ -315,8 +315,9 @@ void combineRows(uint32_t* dst, ptrdiff_t dstStep, const uint32_t* src, ptrdiff_
                 // (After the last row this names lines past the buffers:
                 // prefetches never fault, and the address is computed as an
                 // integer so no pointer leaves its array.)
-                _mm_prefetch(reinterpret_cast<const char*>(uintptr_t(src + i) + nextSrc), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(uintptr_t(dst + i) + nextDst), _MM_HINT_T0);
+                // (Into L2: a row ahead is used after ~80 lines of other traffic.)
+                _mm_prefetch(reinterpret_cast<const char*>(uintptr_t(src + i) + nextSrc), _MM_HINT_T1);
+                _mm_prefetch(reinterpret_cast<const char*>(uintptr_t(dst + i) + nextDst), _MM_HINT_T1);
                 const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
                 const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
                 const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
