@@ -21,6 +21,8 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "other/AudioUtil.h"
 #include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
@@ -110,6 +112,21 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
         EXPECT_TRUE(image->saveToFile(root + path, rgb)) << path;
         return root + path;
+    }
+
+    // The first child of `scene` that is a T (the game's screens are a
+    // layer in a scene), or null.
+    template <class T>
+    static T* layerOf(engine::Scene* scene) {
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
+    // That layer of the running scene, or null.
+    template <class T>
+    static T* runningLayer() {
+        return layerOf<T>(engine::Director::getInstance()->getRunningScene());
     }
 
     static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }

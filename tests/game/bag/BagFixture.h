@@ -165,15 +165,8 @@ protected:
     // ---- playing ----
 
     template <class T>
-    static T* layerOf(engine::Scene* scene) {
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
-    }
-    template <class T>
     static T* running() {
-        return layerOf<T>(engine::Director::getInstance()->getRunningScene());
+        return runningLayer<T>();
     }
     BagShowScene* startShow() {
         h->runScene(BagShowScene::scene());

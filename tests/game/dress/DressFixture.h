@@ -205,14 +205,6 @@ protected:
 
     // ---- the scene ----
 
-    template <class T>
-    T* runningLayer() const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (engine::Node* child : running->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
-    }
     // Runs a new dress-up scene (its intro starts at once) and one frame.
     DressUpScene* enter() {
         engine::Scene* scene = DressUpScene::scene();

@@ -266,13 +266,7 @@ protected:
         h->advance(0.3);
         return photo();
     }
-    PhotoScene* photo() const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (engine::Node* child : running->getChildren())
-            if (auto* layer = dynamic_cast<PhotoScene*>(child)) return layer;
-        return nullptr;
-    }
+    PhotoScene* photo() const { return runningLayer<PhotoScene>(); }
     void tap(const engine::Vec2& p) { h->tap(p.x, p.y); }
     // Opens the panel and waits until it is open and still.
     void openPanel() {
