@@ -31,7 +31,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/GameFixture.h"
+#include "support/ToolSceneFixture.h"
 
 namespace effects_test {
 
@@ -44,33 +44,15 @@ struct Row {
     std::string clickEffect = "Click_3";
 };
 
-class EffectTest : public salon_test::GameTest {
+class EffectTest : public salon_test::ToolSceneTest {
 protected:
     void SetUp() override {
-        salon_test::GameTest::SetUp();
-        if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
+        salon_test::ToolSceneTest::SetUp();
         putPicture("tool/d.png", 100, 80);
         putPicture("tool/s.png", 60, 40);
         putPicture("tool/u.png", 40, 30);
-        scene = engine::Scene::create();
-        content = engine::Layer::create();
-        scene->addChild(content, 0);
-        // What lies beneath the tools hears the presses they refuse.
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++belowTouches;
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, scene);
-        h->runScene(scene);
-        manager = ToolManager::getInstance();
-        manager->clear(true);
-        manager->registerManager(content, 50);
+        runToolScene();
         audioEngine()->clearRecord();
-    }
-    void TearDown() override {
-        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        salon_test::GameTest::TearDown();
     }
 
     // A tool of the row's effects at a window point; `drag` is the use
@@ -127,10 +109,6 @@ protected:
 
     // The default picture of the tools makeTool builds (the tool's size).
     std::string defaultPicture = "tool/d.png";
-    engine::Scene* scene = nullptr;
-    engine::Layer* content = nullptr;
-    ToolManager* manager = nullptr;
-    int belowTouches = 0;
 };
 
 inline void expectNear(const engine::Vec2& actual, const engine::Vec2& expected, const char* what,

@@ -45,7 +45,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/GameAssets.h"
-#include "support/GameFixture.h"
+#include "support/ToolSceneFixture.h"
 
 namespace logics_test {
 
@@ -78,11 +78,10 @@ inline const char* kModel = R"({
   ] } ]
 })";
 
-class LogicsTest : public salon_test::GameTest {
+class LogicsTest : public salon_test::ToolSceneTest {
 protected:
     void SetUp() override {
-        salon_test::GameTest::SetUp();
-        if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
+        salon_test::ToolSceneTest::SetUp();
         putPicture("tool/d.png", 60, 80);
         putPicture("tool/s.png", 60, 80);
         putPicture("tool/u.png", 60, 80);
@@ -92,13 +91,7 @@ protected:
         putPicture("paint/target.png", 20, 10, 255, 0, 0);
         putPicture("paint/blue.png", 20, 10, 0, 0, 255);
         putPicture("paint/brush.png", 4, 4);
-        scene = engine::Scene::create();
-        content = engine::Layer::create();
-        scene->addChild(content, 0);
-        h->runScene(scene);
-        manager = ToolManager::getInstance();
-        manager->clear(true);
-        manager->registerManager(content, 50);
+        runToolScene(false, false);
         put("model/model.ExportJson", kModel);
         ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo("model/model.ExportJson"));
         armature = engine::Armature::create("model");
@@ -119,8 +112,7 @@ protected:
     }
     void TearDown() override {
         for (auto* l : listeners) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(l);
-        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        salon_test::GameTest::TearDown();
+        salon_test::ToolSceneTest::TearDown();
     }
 
     // A picture whose alpha per pixel comes from `alpha` (white, opaque
@@ -205,9 +197,6 @@ protected:
         return out;
     }
 
-    engine::Scene* scene = nullptr;
-    engine::Layer* content = nullptr;
-    ToolManager* manager = nullptr;
     engine::Armature* armature = nullptr;
     std::vector<engine::EventListenerCustom*> listeners;
     std::vector<Heard> heard;

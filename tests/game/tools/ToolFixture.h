@@ -31,7 +31,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/GameAssets.h"
-#include "support/GameFixture.h"
+#include "support/ToolSceneFixture.h"
 
 namespace tools_test {
 
@@ -43,33 +43,13 @@ struct LogicPoint {
 };
 std::vector<LogicPoint>& logicCalls();
 
-class ToolTest : public salon_test::GameTest {
+class ToolTest : public salon_test::ToolSceneTest {
 protected:
     void SetUp() override {
-        salon_test::GameTest::SetUp();
-        if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
+        salon_test::ToolSceneTest::SetUp();
         journal().clear();
         logicCalls().clear();
-        scene = engine::Scene::create();
-        content = engine::Layer::create();
-        ui = engine::Layer::create();
-        scene->addChild(content, 0);
-        scene->addChild(ui, 100);
-        // What lies beneath the tools hears the presses they leave.
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++belowTouches;
-            return true;
-        };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, scene);
-        h->runScene(scene);
-        manager = ToolManager::getInstance();
-        manager->clear(true);
-        manager->registerManager(content, 50);
-    }
-    void TearDown() override {
-        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        salon_test::GameTest::TearDown();
+        runToolScene(true);
     }
 
     // A picture of one grey, every channel 200 (alpha too).
@@ -105,11 +85,6 @@ protected:
         return out;
     }
 
-    engine::Scene* scene = nullptr;
-    engine::Layer* content = nullptr;
-    engine::Layer* ui = nullptr;
-    ToolManager* manager = nullptr;
-    int belowTouches = 0;
 };
 
 // Effects and a logic that write down what they were asked to do.
