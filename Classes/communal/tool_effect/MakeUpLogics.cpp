@@ -72,6 +72,7 @@ void Logic_10::updateIndex(int index) {
 }
 
 void Logic_10::pressWithBrush(Scribble::BrushType type, bool ownBrush) {
+    m_stroke.press();
     if (!m_pScribbleNode || !m_pData) return;
     m_pScribbleNode->useTarget(m_targetFile);
     if (ownBrush)
@@ -89,7 +90,8 @@ void Logic_10::touchDown(Vec2 point) {
 
 void Logic_10::touchMove(Vec2 previous, Vec2 current) {
     OperateLogic::touchMove(previous, current);
-    if (m_pScribbleNode) m_pScribbleNode->paint(previous, current);
+    Vec2 from;
+    if (m_pScribbleNode && m_stroke.segment(previous, current, from)) m_pScribbleNode->paint(from, current);
 }
 
 void Logic_10::clearResults() {

@@ -9,6 +9,9 @@
 //   the bone. Logic_10 sets it up at refresh (not at the first press).
 // - A Logic_10 press selects the make-up picture and the solid brush type
 //   but keeps whichever brush picture the last logic on that bone chose.
+// - A slow stroke paints along its path as for the painting logics
+//   (painter_support::SlowStroke); every press of the family goes through
+//   pressWithBrush, which starts the stroke afresh.
 // - updateIndex changes the picture for the next press; it does not touch
 //   the painter.
 // - Logic_12 stamps the whole make-up picture into a new painter at refresh
@@ -25,6 +28,7 @@
 
 #include "communal/scribble/ScribbleArmatureNode.h"
 #include "communal/tool_effect/OperateLogic.h"
+#include "communal/tool_effect/PaintingLogics.h"
 
 namespace engine {
 class Armature;
@@ -60,8 +64,12 @@ protected:
     // when a new painter has to be set up, else null.
     engine::Bone* prepareRefresh();
     void buildTargetFile();
-    // A press with a painter: the make-up picture as target, solid output.
+    // A press: a new stroke; with a painter, the make-up picture as target,
+    // solid output.
     void pressWithBrush(Scribble::BrushType type, bool ownBrush);
+
+private:
+    painter_support::SlowStroke m_stroke;
 };
 
 class Logic_12 : public Logic_10 {

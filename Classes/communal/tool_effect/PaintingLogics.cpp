@@ -91,6 +91,21 @@ void wipe(ScribbleArmatureNode* painter) {
     picture->runAction(sequence);
 }
 
+
+bool SlowStroke::segment(Vec2 previous, Vec2 current, Vec2& from) {
+    from = m_bHeld ? m_heldFrom : previous;
+    const Vec2 d = current - from;
+    // In double, as Scribble::strokePoints measures the segment: a stretch
+    // that measures a point here stamps at least once there.
+    const double length = std::sqrt(double(d.x) * d.x + double(d.y) * d.y);
+    if (std::floor(length) < 1) {
+        m_heldFrom = from;
+        m_bHeld = true;
+        return false;
+    }
+    m_bHeld = false;
+    return true;
+}
 }  // namespace painter_support
 
 using namespace painter_support;
@@ -117,6 +132,7 @@ void Logic_1::selectBrush() {
 
 void Logic_1::touchDown(Vec2 point) {
     OperateLogic::touchDown(point);
+    m_stroke.press();
     if (!m_pData) return;
     if (m_pScribbleNode) {
         selectBrush();
@@ -146,7 +162,8 @@ void Logic_1::touchDown(Vec2 point) {
 
 void Logic_1::touchMove(Vec2 previous, Vec2 current) {
     OperateLogic::touchMove(previous, current);
-    if (m_pScribbleNode) m_pScribbleNode->paint(previous, current);
+    Vec2 from;
+    if (m_pScribbleNode && m_stroke.segment(previous, current, from)) m_pScribbleNode->paint(from, current);
 }
 
 void Logic_1::clearResults() {
@@ -278,7 +295,7 @@ void Logic_11::selectEraser() {
 
 void Logic_11::touchDown(Vec2 point) {
     OperateLogic::touchDown(point);
-    m_bUnpainted = false;
+    m_stroke.press();
     if (m_pData) {
         selectEraser();
         for (ScribbleArmatureNode* painter : m_vScribbleNodes) painter->setBrushSolid(false, 1.0f);
@@ -288,18 +305,10 @@ void Logic_11::touchDown(Vec2 point) {
 
 void Logic_11::touchMove(Vec2 previous, Vec2 current) {
     OperateLogic::touchMove(previous, current);
-    // A segment shorter than a whole point stamps nothing, and a slow finger
-    // on a dense screen reports nothing but such moves: the pad would slide
-    // over the make-up without wiping it. Such moves are held back and their
-    // stretch is wiped as one segment when it is a point long.
-    const Vec2 from = m_bUnpainted ? m_unpaintedFrom : previous;
-    const Vec2 d = current - from;  // measured as the stamping measures it
-    if (std::floor(std::sqrt(d.x * d.x + d.y * d.y)) < 1) {
-        m_unpaintedFrom = from;
-        m_bUnpainted = true;
-        return;
-    }
-    m_bUnpainted = false;
+    // Without this the pad would slide over the make-up of a slow finger
+    // without wiping it.
+    Vec2 from;
+    if (!m_stroke.segment(previous, current, from)) return;
     for (ScribbleArmatureNode* painter : m_vScribbleNodes) painter->paint(from, current);
 }
 

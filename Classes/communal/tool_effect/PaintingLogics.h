@@ -16,10 +16,12 @@
 //   the model lacks is logged once per refresh and skipped the same way.
 // - A target picture that cannot be loaded sets up no painter.
 // - All points are world positions of the tool's response point.
-// - Logic_11 wipes the stretch a slow finger covers in moves shorter than a
+// - A slow stroke still paints: Logic_1, Logic_10, Logic_11 and their
+//   kin paint the stretch a slow finger covers in moves shorter than a
 //   point (each of which alone would stamp nothing) as one segment, once
-//   the stretch is a point long; moves of a point or more paint exactly
-//   their own segment.
+//   the stretch is a point long (painter_support::SlowStroke); moves of a
+//   point or more paint exactly their own segment. Logic_2 repaints on its
+//   timer and keeps its own pace.
 // - Logic_2's paint timer runs only from a press (with a painter) to its end;
 //   a logic that goes while it runs takes its timer with it.
 // - The wipe of Logic_1's family (clearResults): the painter and its canvas
@@ -56,6 +58,28 @@ void smoothCanvas(ScribbleArmatureNode* painter);
 bool pictureSize(const std::string& path, engine::Size& size);
 // Fades the painting out over 0.3 s, then leaves the canvas empty.
 void wipe(ScribbleArmatureNode* painter);
+
+// The stretch of a stroke not painted yet. A segment shorter than a whole
+// point stamps nothing, and a slow finger on a dense screen reports nothing
+// but such moves: a logic painting each move's own segment would leave the
+// whole stroke unpainted. Such moves are held back, and their stretch is
+// painted as one segment once it is a point long. Each press starts afresh;
+// what is still held back when the finger lifts is under a point and would
+// not stamp anyway.
+class SlowStroke {
+public:
+    // A new press: nothing is held back.
+    void press() { m_bHeld = false; }
+    // The start of the segment a move to `current` paints: the start of
+    // the held-back stretch, or `previous`. False (the move is held back)
+    // while that segment is shorter than a whole point, measured as the
+    // stamping measures it.
+    bool segment(engine::Vec2 previous, engine::Vec2 current, engine::Vec2& from);
+
+private:
+    engine::Vec2 m_heldFrom;
+    bool m_bHeld = false;
+};
 }  // namespace painter_support
 
 class Logic_1 : public OperateLogic {
@@ -72,6 +96,9 @@ public:
 
 protected:
     void selectBrush();
+
+private:
+    painter_support::SlowStroke m_stroke;
 };
 
 // Logic_1 whose painting fades out as soon as the finger is lifted.
@@ -119,8 +146,5 @@ protected:
     void selectEraser();
 
 private:
-    // Start of the stretch not wiped yet, while the moves since it were all
-    // too short to stamp; cleared by each press and by each painted segment.
-    engine::Vec2 m_unpaintedFrom;
-    bool m_bUnpainted = false;
+    painter_support::SlowStroke m_stroke;
 };

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "LogicsFixture.h"
 #include "communal/tool_effect/PaintingLogics.h"
+#include "communal/tool_effect/MakeUpLogics.h"
 #include "effect/MyPaintingLogics.h"
 #include "engine/render/Sprite.h"
 
@@ -270,6 +273,99 @@ TEST_F(PaintingTest, ListedBonesAreErasedAlongASlowStrokeOfTinyMoves) {
     h->touchUp(300.5, 300);
     EXPECT_EQ(at(canvas, 10, 5), kRed);
 }
+
+// Every logic that paints a move's own segment paints a slow stroke along
+// its path: a slow finger on a dense screen reports moves of a fraction of
+// a point, each too short to stamp alone.
+struct BrushCase {
+    const char* logic;
+    const char* target;  // a picture, or a make-up folder
+};
+
+class SlowBrushTest : public LogicsTest, public ::testing::WithParamInterface<BrushCase> {
+protected:
+    // Canvas on "cheek": (x, y) = world (190 + x, 295 + y).
+    void SetUp() override {
+        LogicsTest::SetUp();
+        putPicture("makeup/lip/1.png", 20, 10, 255, 0, 0);
+        tool = makeTool(Vec2(193, 300), GetParam().logic, record("cheek", GetParam().target));
+        // The stamping variant lays its whole picture in at refresh.
+        if (ScribbleArmatureNode* p = painter("cheek")) p->resetCanvas();
+    }
+    // Presses at `from` and holds until the use starts, without a move.
+    void hold(Vec2 from) {
+        h->touchDown(from.x, from.y);
+        h->advance(ToolManager::kStartDelay + 0.02);
+    }
+    static std::vector<Px> pixels(RenderTexture* canvas) {
+        std::vector<Px> out;
+        for (int y = 0; y < canvas->getPixelsHigh(); ++y)
+            for (int x = 0; x < canvas->getPixelsWide(); ++x) out.push_back(at(canvas, x, y));
+        return out;
+    }
+    // Lets a wipe at release run out, then empties the canvas.
+    void release(Vec2 at) {
+        h->touchUp(at.x, at.y);
+        h->advance(0.35);
+        if (ScribbleArmatureNode* p = painter("cheek")) p->resetCanvas();
+    }
+
+    Tool* tool = nullptr;
+};
+
+// The tool manager hands moves to the logic only once the finger has gone
+// more than 10 points since the press; the strokes below start 10.5 points
+// (21 half-point moves, or one move) before the canvas.
+TEST_P(SlowBrushTest, AStrokeOfHalfPointMovesPaintsWhatOneMoveAcrossItPaints) {
+    hold(Vec2(182.5, 300));
+    for (int i = 1; i <= 41; ++i) h->touchMove(182.5f + 0.5f * i, 300);
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    const std::vector<Px> slow = pixels(p->getCanvas());
+    // Stamps of the 4 x 4 brush every point from 193 to 202.
+    for (int x = 1; x <= 13; ++x) EXPECT_EQ(at(p->getCanvas(), x, 5), kRed) << x;
+    EXPECT_EQ(at(p->getCanvas(), 0, 5).a, 0);
+    EXPECT_EQ(at(p->getCanvas(), 14, 5).a, 0);
+    release(Vec2(203, 300));
+
+    hold(Vec2(182.5, 300));
+    h->touchMove(193, 300);
+    h->touchMove(203, 300);
+    EXPECT_EQ(pixels(p->getCanvas()), slow);
+    release(Vec2(203, 300));
+}
+
+TEST_P(SlowBrushTest, ATremblingPressPaintsNothingAndTheNextPressStartsAfresh) {
+    hold(Vec2(193, 300));
+    for (int i = 1; i <= 41; ++i) h->touchMove(i % 2 ? 193.5f : 193.0f, 300);  // 20 moves reach the logic
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(painted(p->getCanvas()), 0);
+    h->touchUp(193.5, 300);  // half a point is still held back
+
+    // Three points away, after 10.5 points out and back: a stretch carried
+    // over from the last press would reach back to 193 and paint from there.
+    hold(Vec2(196, 300));
+    h->touchMove(201.25, 300);
+    h->touchMove(196, 300);
+    h->touchMove(196.5, 300);
+    EXPECT_EQ(painted(p->getCanvas()), 0);
+    h->touchMove(197, 300);
+    h->touchMove(198, 300);
+    EXPECT_EQ(at(p->getCanvas(), 3, 5).a, 0);  // nothing from 195 or before
+    for (int x = 4; x <= 8; ++x) EXPECT_EQ(at(p->getCanvas(), x, 5), kRed) << x;
+    EXPECT_EQ(at(p->getCanvas(), 9, 5).a, 0);
+    release(Vec2(198, 300));
+}
+
+INSTANTIATE_TEST_SUITE_P(BrushLogics, SlowBrushTest,
+                         ::testing::Values(BrushCase{"Logic_1", "paint/target.png"},
+                                           BrushCase{"Logic_9", "paint/target.png"},
+                                           BrushCase{"MyLogic_e1", "paint/target.png"},
+                                           BrushCase{"Logic_10", "lip"}, BrushCase{"Logic_12", "lip"},
+                                           BrushCase{"MyLogic_4", "lip"}, BrushCase{"MyLogic_4_s", "lip"},
+                                           BrushCase{"MyLogic_4_s_alpha", "lip"}),
+                         [](const ::testing::TestParamInfo<BrushCase>& info) { return std::string(info.param.logic); });
 
 TEST_F(PaintingTest, NotABracedListMeansNoPaintersButBothEvents) {
     makeTool(Vec2(560, 100), "Logic_2", record("nose"));
