@@ -1,0 +1,71 @@
+// A lip tool paints the lips whatever the pace of the finger: a quick
+// stroke delivers a move every frame, a slow one leaves frames without a
+// move in between, and a slow finger on a dense screen reports moves of a
+// fraction of a point, each too short to stamp alone. Every such stroke,
+// pulled out of the bar to the lips and across them, shows in the saved
+// picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MakeUpFixture.h"
+
+using namespace engine;
+
+namespace makeup_test {
+namespace {
+
+struct Pace {
+    int framesBetweenMoves;
+    float pointsPerMove;  // across the lips
+};
+
+class SlowLipstickTest : public MakeUpTest, public ::testing::WithParamInterface<Pace> {
+protected:
+    // The lips stand at world (320, 400); in the saved picture at (251, 165).
+    static constexpr float kLipX = 320, kLipY = 400;
+    static int redInLips(Sprite* picture) {
+        int n = 0;
+        for (int y = 155; y < 175; ++y)
+            for (int x = 231; x < 271; ++x) {
+                const Px p = texel(picture, x, y);
+                n += p.a == 255 && p.g == 0 && p.r > 0;
+            }
+        return n;
+    }
+};
+
+TEST_P(SlowLipstickTest, AStrokeAtAnyPacePaintsTheLips) {
+    const Pace pace = GetParam();
+    ASSERT_NE(enterAndSettle(), nullptr);
+    goPage(7);
+    tapTool(tool(7, 3));
+    s->saveMakeUp();
+    ASSERT_EQ(redInLips(GameData::getInstance()->getMakeUpSprite()), 0);
+
+    // Pulled to the left of the lips, then across them at the pace.
+    pull(tool(7, 3), Vec2(kLipX - 30, kLipY));
+    s->saveMakeUp();
+    ASSERT_EQ(redInLips(GameData::getInstance()->getMakeUpSprite()), 0);  // not there yet
+    for (float x = -30 + pace.pointsPerMove; x <= 30; x += pace.pointsPerMove) {
+        h->step(pace.framesBetweenMoves - 1);
+        h->touchMove(kLipX + x, kLipY);  // one frame
+        finger = Vec2(kLipX + x, kLipY);
+    }
+    release();
+    h->advance(0.5);
+    s->saveMakeUp();
+    EXPECT_GT(redInLips(GameData::getInstance()->getMakeUpSprite()), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, SlowLipstickTest,
+                         ::testing::Values(Pace{1, 5}, Pace{3, 3}, Pace{1, 0.5f}, Pace{2, 0.5f}, Pace{1, 0.25f}),
+                         [](const ::testing::TestParamInfo<Pace>& info) {
+                             return "Every" + std::to_string(info.param.framesBetweenMoves) + "FramesBy" +
+                                    std::to_string(static_cast<int>(info.param.pointsPerMove * 100)) +
+                                    "HundredthsOfAPoint";
+                         });
+
+}  // namespace
+}  // namespace makeup_test
