@@ -35,7 +35,7 @@ TEST_F(BathLogicsTest, WasherBubblesOnTheSkinPassToTheShowersRinse) {
     ASSERT_NE(start(), nullptr);
     // Bring the face (bone "h_model1", a 300 x 400 opaque skin) to the
     // middle of the window and let the washer measure it there.
-    model()->setPositionY(-80);
+    model()->setPositionY(400);
     h->step();
     Tool* washer = tool(3, 1);
     ASSERT_NE(dynamic_cast<Logic_3*>(washer->m_pLogic), nullptr);
