@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "communal/GameData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -31,6 +32,18 @@
 namespace salon_test {
 
 class GameTest : public HarnessTest {
+public:
+    // A new game with the given model, as the home scene starts one: the
+    // run's choices and pictures dropped.
+    static void resetGame(int model) {
+        GameData* data = GameData::getInstance();
+        data->clearAllData();
+        data->clearGameArmature();
+        data->setMakeUpSprite(nullptr);
+        data->setEyeShadowSprite(nullptr);
+        data->setModelId(model);
+    }
+
 protected:
     void SetUp() override {
         dropStores();

@@ -75,17 +75,6 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
 }
 
 class DressTest : public salon_test::JavaGameTest {
-public:
-    // A new game with the given model, as the home scene starts one.
-    static void resetGame(int model) {
-        GameData* data = GameData::getInstance();
-        data->clearAllData();
-        data->clearGameArmature();
-        data->setMakeUpSprite(nullptr);
-        data->setEyeShadowSprite(nullptr);
-        data->setModelId(model);
-    }
-
 protected:
     void SetUp() override {
         JavaGameTest::SetUp();

@@ -26,7 +26,7 @@ protected:
         if (!std::filesystem::exists(kAssets + "studio/ui/dress.json")) GTEST_SKIP() << "asset folder not built";
         JavaGameTest::SetUp();
         setJavaProperty("salon.assets", kAssets);
-        DressTest::resetGame(0);
+        resetGame(0);
     }
     void TearDown() override {
         if (root.empty()) return;
