@@ -11,11 +11,11 @@ namespace {
 
 // What each command takes: 'n' a number, 's' a word, '*' the rest (one or
 // more words).
-struct Spec {
+struct CommandForm {
     const char* verb;
     const char* args;
 };
-const Spec kSpecs[] = {
+const CommandForm kCommandForms[] = {
     {"wait", "n"},          {"frames", "n"},        {"tap", "nn"},          {"tap-node", "s"},
     {"drag", "nnnnn"},      {"drag-node", "snnn"},  {"down", "nn"},         {"move", "nn"},
     {"up", "nn"},           {"key", "s"},           {"background", ""},     {"foreground", ""},
@@ -80,10 +80,10 @@ Script parseScript(const std::string& text, const std::string& fileName) {
             return script;
         }
         if (words.empty()) continue;
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (words[0] == s.verb) spec = &s;
-        if (!spec) {
+        const CommandForm* form = nullptr;
+        for (const CommandForm& s : kCommandForms)
+            if (words[0] == s.verb) form = &s;
+        if (!form) {
             fail("unknown command '" + words[0] + "'");
             return script;
         }
@@ -95,7 +95,7 @@ Script parseScript(const std::string& text, const std::string& fileName) {
         while (!c.text.empty() && (c.text.front() == ' ' || c.text.front() == '\t')) c.text.erase(0, 1);
         c.verb = words[0];
         c.args.assign(words.begin() + 1, words.end());
-        std::string pattern = spec->args;
+        std::string pattern = form->args;
         if (pattern == "*") {
             if (c.args.empty()) {
                 fail("'" + c.verb + "' needs an argument");

@@ -116,12 +116,12 @@ bool parseColour(const std::string& s, int seed, Rgba& out) {
     return true;
 }
 
-struct LookSpec {
+struct LookForm {
     const char* name;
     int colours;  // -1: one or more
     int numbers;
 };
-const LookSpec kLooks[] = {
+const LookForm kLooks[] = {
     {"rect", 1, 0},    {"gradient", 2, 0}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
     {"star", 1, 0},    {"figure", 1, 0},   {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
     {"clear", 0, 0},   {"sound", 0, 0},
@@ -172,17 +172,17 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
         std::vector<std::string> words;
         for (std::string w; ls >> w;) words.push_back(w);
         if (words.empty()) return fail("no look given");
-        const LookSpec* spec = nullptr;
-        for (const LookSpec& s : kLooks)
-            if (words[0] == s.name) spec = &s;
-        if (!spec) return fail("unknown look '" + words[0] + "'");
+        const LookForm* form = nullptr;
+        for (const LookForm& s : kLooks)
+            if (words[0] == s.name) form = &s;
+        if (!form) return fail("unknown look '" + words[0] + "'");
         size_t args = words.size() - 1;
-        if (spec->colours >= 0 && args != static_cast<size_t>(spec->colours + spec->numbers))
-            return fail("'" + words[0] + "' takes " + std::to_string(spec->colours + spec->numbers) + " argument(s)");
-        if (spec->colours < 0 && args < 1) return fail("'" + words[0] + "' takes one or more colours");
+        if (form->colours >= 0 && args != static_cast<size_t>(form->colours + form->numbers))
+            return fail("'" + words[0] + "' takes " + std::to_string(form->colours + form->numbers) + " argument(s)");
+        if (form->colours < 0 && args < 1) return fail("'" + words[0] + "' takes one or more colours");
 
         int w = 0, h = 0;
-        if (spec->name == std::string("sound")) {
+        if (form->name == std::string("sound")) {
             if (f[1] != "-") return fail("a sound has no size: write '-'");
         } else {
             char x = 0;
@@ -205,7 +205,7 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
                 e.line = lineNo;
                 e.width = w;
                 e.height = h;
-                e.look = spec->name;
+                e.look = form->name;
                 e.path = path;
                 // Replace back to front so earlier positions stay valid.
                 for (size_t k = ranges.size(); k-- > 0;)
@@ -214,14 +214,14 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
                 for (size_t p; (p = e.label.find("$1")) != std::string::npos;) e.label.replace(p, 2, std::to_string(v1));
                 for (size_t p; (p = e.label.find("$2")) != std::string::npos;) e.label.replace(p, 2, std::to_string(v2));
                 int seed = v1 * 7 + v2 * 3 + lineNo;
-                size_t nColours = spec->colours < 0 ? args : static_cast<size_t>(spec->colours);
+                size_t nColours = form->colours < 0 ? args : static_cast<size_t>(form->colours);
                 for (size_t c = 0; c < nColours; ++c) {
                     Rgba col;
                     if (!parseColour(words[1 + c], seed + static_cast<int>(c) * 2, col))
                         return fail("bad colour '" + words[1 + c] + "'");
                     e.colours.push_back(col);
                 }
-                for (int k = 0; k < spec->numbers; ++k) {
+                for (int k = 0; k < form->numbers; ++k) {
                     const std::string& t = words[1 + nColours + k];
                     char* end = nullptr;
                     long v = std::strtol(t.c_str(), &end, 10);
