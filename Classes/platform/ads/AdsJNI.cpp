@@ -2,7 +2,7 @@
 
 #include "platform/ads/Ads.h"
 
-using bridge::MethodSpec;
+using bridge::JavaMethodLookup;
 
 namespace {
 
@@ -11,7 +11,7 @@ enum BannerMethod : size_t {
     kGetAdViewWidth, kGetAdViewHeight, kBannerMethodCount
 };
 
-const MethodSpec kBannerMethods[] = {
+const JavaMethodLookup kBannerMethods[] = {
     {"preload", "()V", "JNI get Java method preload Failed!"},
     {"setAutoShow", "(Z)V", "JNI get Java method setAutoShow Failed!"},
     {"show", "()V", "JNI get Java method show Failed!"},
@@ -27,7 +27,7 @@ static_assert(std::size(kBannerMethods) == kBannerMethodCount);
 
 enum FullMethod : size_t { kFPreload, kFSetAutoShow, kFShow, kFIsAutoShow, kFIsPreloaded, kFSetDebugMode, kFullMethodCount };
 
-const MethodSpec kFullMethods[] = {
+const JavaMethodLookup kFullMethods[] = {
     {"preload", "()V", "JNI get Java method preload Failed!"},
     {"setAutoShow", "(Z)V", "JNI get Java method setAutoShow Failed!"},
     {"show", "()Z", "JNI get Java method show Failed!"},

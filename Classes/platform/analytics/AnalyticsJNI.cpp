@@ -5,7 +5,7 @@
 namespace {
 enum : size_t { kSendEvent2, kSendEventMap, kSendEvent4, kSendScreenEvent, kSetDebugMode, kEndSession, kGetDebugMode, kCount };
 
-const bridge::MethodSpec kMethods[] = {
+const bridge::JavaMethodLookup kMethods[] = {
     {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;)V", "JNI get Java method sendEvent(String, String) Failed!"},
     {"sendEvent", "(Ljava/lang/String;Ljava/util/HashMap;)V", "JNI get Java method sendEvent(String, HashMap) Failed!"},
     {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;J)V",

@@ -70,7 +70,7 @@ void JArgs::add(const char* v) {
     push().l = s;
 }
 
-JavaBridge::JavaBridge(const MethodSpec* specs, size_t count) : m_ids(count, nullptr), m_specs(specs) {}
+JavaBridge::JavaBridge(const JavaMethodLookup* methods, size_t count) : m_ids(count, nullptr), m_methods(methods) {}
 
 JavaBridge::~JavaBridge() {
     // Only the bridges that the Java side may destroy ever get here.
@@ -106,10 +106,10 @@ bool JavaBridge::initBridge(JNIEnv* env, jobject object, const InitLines& lines,
     };
     if (!objectAfterLookups && !cacheObject()) return false;
     for (size_t i = 0; i < m_ids.size(); ++i) {
-        m_ids[i] = m_class ? env->GetMethodID(m_class, m_specs[i].name, m_specs[i].signature) : nullptr;
+        m_ids[i] = m_class ? env->GetMethodID(m_class, m_methods[i].name, m_methods[i].signature) : nullptr;
         if (!m_ids[i]) {
-            clearJavaException(env, m_specs[i].name);
-            logError("%s", m_specs[i].failLine);
+            clearJavaException(env, m_methods[i].name);
+            logError("%s", m_methods[i].failLine);
             return false;
         }
     }

@@ -46,7 +46,7 @@ void setMainThreadToCurrent();
 // the scheduler's performFunctionInMainThread.
 void runOnMainThread(std::function<void()> work);
 
-struct MethodSpec {
+struct JavaMethodLookup {
     const char* name;
     const char* signature;
     const char* failLine;  // written when the lookup fails
@@ -95,7 +95,7 @@ public:
     bool hasMethod(size_t method) const { return method < m_ids.size() && m_ids[method] != nullptr; }
 
 protected:
-    JavaBridge(const MethodSpec* specs, size_t count);
+    JavaBridge(const JavaMethodLookup* methods, size_t count);
     virtual ~JavaBridge();
 
     // The start-up handshake: record the VM (ad and analytics bridges), take
@@ -115,7 +115,7 @@ protected:
         JArgs a(env);
         (a.add(args), ...);
         env->CallVoidMethodA(m_object, m_ids[method], a.data());
-        return !clearJavaException(env, m_specs[method].name);
+        return !clearJavaException(env, m_methods[method].name);
     }
 
     template <class... A>
@@ -125,7 +125,7 @@ protected:
         JArgs a(env);
         (a.add(args), ...);
         jboolean r = env->CallBooleanMethodA(m_object, m_ids[method], a.data());
-        if (clearJavaException(env, m_specs[method].name)) return std::nullopt;
+        if (clearJavaException(env, m_methods[method].name)) return std::nullopt;
         return r == 1;
     }
 
@@ -136,7 +136,7 @@ protected:
         JArgs a(env);
         (a.add(args), ...);
         jint r = env->CallIntMethodA(m_object, m_ids[method], a.data());
-        if (clearJavaException(env, m_specs[method].name)) return std::nullopt;
+        if (clearJavaException(env, m_methods[method].name)) return std::nullopt;
         return static_cast<int>(r);
     }
 
@@ -147,7 +147,7 @@ protected:
         JArgs a(env);
         (a.add(args), ...);
         jfloat r = env->CallFloatMethodA(m_object, m_ids[method], a.data());
-        if (clearJavaException(env, m_specs[method].name)) return std::nullopt;
+        if (clearJavaException(env, m_methods[method].name)) return std::nullopt;
         return static_cast<float>(r);
     }
 
@@ -161,7 +161,7 @@ protected:
         JArgs a(env);
         (a.add(args), ...);
         auto r = static_cast<jstring>(env->CallObjectMethodA(m_object, m_ids[method], a.data()));
-        if (clearJavaException(env, m_specs[method].name)) return std::nullopt;
+        if (clearJavaException(env, m_methods[method].name)) return std::nullopt;
         if (!r) {
             if (wasNull) *wasNull = true;
             return std::string();
@@ -181,14 +181,14 @@ protected:
         JArgs a(env);
         (a.add(args), ...);
         jobject r = env->CallObjectMethodA(m_object, m_ids[method], a.data());
-        if (clearJavaException(env, m_specs[method].name)) return nullptr;
+        if (clearJavaException(env, m_methods[method].name)) return nullptr;
         return r;
     }
 
     jclass m_class = nullptr;
     jobject m_object = nullptr;
     std::vector<jmethodID> m_ids;
-    const MethodSpec* m_specs;
+    const JavaMethodLookup* m_methods;
 };
 
 }  // namespace bridge

@@ -10,7 +10,7 @@ enum : size_t {
     kGetSmallButtonImagePath, kCount
 };
 
-const bridge::MethodSpec kMethods[] = {
+const bridge::JavaMethodLookup kMethods[] = {
     {"init", "()V", "get Method init Failed!"},
     {"refreshIcons", "()V", "get Method refreshIcons Failed!"},
     {"show", "(ILjava/util/HashMap;)V", "get Method show Failed!"},

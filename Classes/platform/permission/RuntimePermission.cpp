@@ -3,7 +3,7 @@
 using bridge::logError;
 
 namespace {
-const bridge::MethodSpec kMethods[] = {
+const bridge::JavaMethodLookup kMethods[] = {
     {"requestRuntimePermissions", "(IJ)V", "get MethodRequestPermissons id Failed!"},
 };
 }  // namespace

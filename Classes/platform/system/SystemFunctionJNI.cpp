@@ -8,7 +8,7 @@ enum : size_t {
     kDensityScale, kRateUs, kSendMailByIntent, kSendEmailAndFilePic, kEndSession, kIsRate, kCount
 };
 
-const bridge::MethodSpec kMethods[] = {
+const bridge::JavaMethodLookup kMethods[] = {
     {"popAlertDialog", "(Ljava/lang/String;)V", "get Method popAlertDialog id Failed!"},
     {"makeToast", "(Ljava/lang/String;)V", "get Method makeToast id Failed!"},
     {"refreshDCIM", "(Ljava/lang/String;)V", "get MethodRefreshDCIM id Failed!"},
@@ -26,7 +26,7 @@ const bridge::MethodSpec kMethods[] = {
 };
 static_assert(std::size(kMethods) == kCount);
 
-const bridge::MethodSpec kPromoMethods[] = {
+const bridge::JavaMethodLookup kPromoMethods[] = {
     {"doPromoFlash_always", "()V", "get MethodDoPromoFlsh id Failed!"},
 };
 

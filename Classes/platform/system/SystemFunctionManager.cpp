@@ -10,7 +10,7 @@ enum : size_t {
 };
 
 #define S "Ljava/lang/String;"
-const bridge::MethodSpec kMethods[] = {
+const bridge::JavaMethodLookup kMethods[] = {
     {"sendMailByIntent", "(" S S ")V", "get Method sendMailByIntent id Failed!"},
     {"popAlertDialog", "(" S ")V", "get Method popAlertDialog id Failed!"},
     {"makeToast", "(" S ")V", "get Method makeToast id Failed!"},

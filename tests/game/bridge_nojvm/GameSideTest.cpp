@@ -69,7 +69,7 @@ TEST_F(Ads, PauseAndResumeCountAndKeepTheWantedState) {
         bool wanted;
     };
     // The nested pauses of loading screens around a shown banner, then the
-    // unbalanced cases the Part allows.
+    // unbalanced cases the manager allows.
     const Step steps[] = {
         {"show", 0, true},   {"pause", 1, true},  {"pause", 2, true},  {"resume", 1, true},
         {"resume", 0, true}, {"resume", -1, true}, {"pause", 0, true},  {"pause", 1, true},

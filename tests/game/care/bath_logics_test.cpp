@@ -57,7 +57,10 @@ TEST_F(BathLogicsTest, TheStrokeLogicDrivesTheDryerTowelAndCream) {
     ASSERT_NE(start(), nullptr);
     goPage(5);
     pull(tool(5, 1), Vec2(320, 480));
-    while (bath->getDryerMoves() < 29) moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
+    for (int step = 0; bath->getDryerMoves() < 29; ++step) {
+        ASSERT_LT(step, 200) << "the dryer stopped counting at " << bath->getDryerMoves();
+        moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
+    }
     moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
     release();
     h->advance(0.5);

@@ -298,14 +298,20 @@ TEST_F(BathRulesTest, ThirtyDryerMovesOverTheHeadMakeTheHairMessyAndAPageTurnSta
     const int outside = bath->getDryerMoves();
     EXPECT_EQ(outside, 0);  // moves outside the head do not count
     moveTo(kHead);
-    while (bath->getDryerMoves() < 20) moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
+    for (int step = 0; bath->getDryerMoves() < 20; ++step) {
+        ASSERT_LT(step, 200) << "the dryer stopped counting at " << bath->getDryerMoves();
+        moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
+    }
     release();
     goPage(6);
     goPage(5);
     EXPECT_EQ(bath->getDryerMoves(), 0);
 
     pull(dryer, kHead);
-    while (bath->getDryerMoves() < 29) moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
+    for (int step = 0; bath->getDryerMoves() < 29; ++step) {
+        ASSERT_LT(step, 200) << "the dryer stopped counting at " << bath->getDryerMoves();
+        moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));
+    }
     EXPECT_EQ(display("mess_hair")->getOpacity(), 0);
     EXPECT_EQ(display("wet_hair")->getOpacity(), 255);
     moveTo(finger + Vec2(finger.x < 320 ? 5 : -5, 0));

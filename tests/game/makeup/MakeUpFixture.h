@@ -184,12 +184,12 @@ protected:
         return t;
     }
 
-    struct BoneSpec {
+    struct FixtureBone {
         const char* name;
         int x, y;
         const char* picture;
     };
-    static std::vector<BoneSpec> bones() {
+    static std::vector<FixtureBone> bones() {
         return {{"bathrobe", 0, -250, "fix/slot.png"},   {"h_model1", 0, 150, "fix/slot.png"},
                 {"h_white_eye", 0, 105, "fix/slot.png"}, {"h_close_eye1", 0, 100, "fix/slot.png"},
                 {"brow", 0, 140, "fix/slot.png"},        {"eyeliner_df", 0, 80, "fix/slot.png"},
@@ -263,7 +263,7 @@ protected:
         putPicture("studio/animation/makeup/replace/eyeliner_0.png", 9, 11, 3, 3, 3);
 
         std::string list;
-        for (const BoneSpec& b : bones()) {
+        for (const FixtureBone& b : bones()) {
             list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + b.name + "\", \"x\": " +
                     std::to_string(b.x) + ", \"y\": " + std::to_string(b.y) + ", \"displays\": [{\"file\": \"" +
                     b.picture + "\"}]}";

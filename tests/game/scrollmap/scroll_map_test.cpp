@@ -18,13 +18,13 @@ using namespace engine;
 namespace {
 
 // One <dict> entry of the "items" array.
-struct ItemSpec {
+struct MapItemEntry {
     std::string file;
     std::string pos;
     int tag;
 };
 
-std::string itemXml(const ItemSpec& item) {
+std::string itemXml(const MapItemEntry& item) {
     return "<dict><key>file</key><string>" + item.file + "</string><key>pos</key><string>" + item.pos +
            "</string><key>tag</key><integer>" + std::to_string(item.tag) + "</integer></dict>";
 }

@@ -222,7 +222,10 @@ TEST_F(Switch, FadeOutHalfwayAndNoTouchReachesEitherScene) {
     LoadingScene* loading = dynamic_cast<LoadingScene*>(static_cast<TransitionScene*>(running())->getInScene());
     ASSERT_NE(loading, nullptr);
     inLoading.attach(loading);
-    while (!dynamic_cast<MyTransitionFadeOut*>(running())) h->step();
+    for (int frames = 0; !dynamic_cast<MyTransitionFadeOut*>(running()); ++frames) {
+        ASSERT_LT(frames, 60 * 10) << "the loading scene was never left";
+        h->step();
+    }
     auto* fade = static_cast<MyTransitionFadeOut*>(running());
     EXPECT_EQ(fade->getOutScene(), loading);
     EXPECT_EQ(fade->getInScene(), target);
