@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -404,6 +405,18 @@ private:
     }
 };
 
+// The children are placed once in the authored box, so until the first
+// frame they stand where the file's designer saw them; the root then takes
+// the visible size, and the next layout pass moves the aligned children to
+// the visible edges.
+void fitToVisible(Widget* root) {
+    auto* panel = dynamic_cast<Layout*>(root);
+    if (!panel) fail("file.fitVisible", "only a panel root can fit the visible area");
+    panel->doLayout();
+    panel->setContentSize(Director::getInstance()->getVisibleSize());
+    panel->requestDoLayout();
+}
+
 }  // namespace
 
 GUIReader* GUIReader::getInstance() {
@@ -439,12 +452,19 @@ ui::Widget* GUIReader::widgetFromJsonString(const std::string& text, const std::
         }
         if (!doc.is_object()) fail("file", "expected an object with a \"root\" widget");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "root" && it.key() != "version" && it.key() != "comment")
+            if (it.key() != "root" && it.key() != "version" && it.key() != "comment" && it.key() != "fitVisible")
                 fail("file", "unknown property '" + it.key() + "'");
+        bool fit = false;
+        if (auto f = doc.find("fitVisible"); f != doc.end()) {
+            if (!f->is_boolean()) fail("file.fitVisible", "expected true or false");
+            fit = f->get<bool>();
+        }
         auto root = doc.find("root");
         if (root == doc.end()) fail("file", "no \"root\" widget");
         Builder builder;
-        return builder.build(*root, "root", 0);
+        Widget* widget = builder.build(*root, "root", 0);
+        if (fit) fitToVisible(widget);
+        return widget;
     } catch (const std::exception& e) {
         log("GUIReader: cannot read layout '%s': %s", pathForLog.c_str(), e.what());
         return nullptr;

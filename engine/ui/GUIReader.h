@@ -11,6 +11,10 @@
 //    file: the widget is built without that picture (the image logs why).
 //  - The tree is built in file order (children in array order, so later
 //    siblings are drawn above and asked first for touches).
+//  - A file marked "fitVisible" is placed once at its authored size (its
+//    panel's layout type decides how), then its root takes the director's
+//    visible size; from the next frame on, children aligned to the root's
+//    edges stand at the visible edges.
 //  - Properties not given keep the widget kind's defaults (anchor (0.5,
 //    0.5) for widgets, (0, 0) for panels and scroll views; touch enabled
 //    for buttons and check boxes only).

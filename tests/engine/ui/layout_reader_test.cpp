@@ -149,6 +149,50 @@ TEST_F(LayoutReaderTest, AMissingPictureLeavesTheWidgetWithoutIt) {
     EXPECT_EQ(b->getNormalFile(), "ui/none.png");
 }
 
+// A screen taller than the authored box, as a 9:16 phone gives the game.
+class FittedLayoutTest : public LayoutReaderTest {
+protected:
+    salon_test::Harness::Options options() const override {
+        salon_test::Harness::Options o;
+        o.frameSize = Size(640, 1138);
+        o.designSize = Size(640, 1138);
+        return o;
+    }
+};
+
+TEST_F(FittedLayoutTest, AFittedFileStandsInItsBoxUntilTheFirstFrameThenHoldsToTheVisibleEdges) {
+    put("ui/fitted.json", R"({"fitVisible": true, "root": {"kind": "Layout", "size": [640, 960],
+        "layoutType": "relative", "children": [
+        {"kind": "Button", "name": "top", "position": [5, 5], "normal": "ui/btn_n.png",
+         "layout": {"type": "relative", "align": "PARENT_TOP_LEFT", "margin": [10, 14, 0, 0]}},
+        {"kind": "Button", "name": "bottom", "normal": "ui/btn_n.png",
+         "layout": {"type": "relative", "align": "PARENT_RIGHT_BOTTOM", "margin": [0, 0, 10, 20]}},
+        {"kind": "Button", "name": "free", "position": [300, 400], "normal": "ui/btn_n.png"}]}})");
+    put("ui/unfitted.json", R"({"root": {"kind": "Layout", "size": [640, 960], "layoutType": "relative",
+        "children": [{"kind": "Button", "name": "top", "position": [5, 5], "normal": "ui/btn_n.png",
+         "layout": {"type": "relative", "align": "PARENT_TOP_LEFT", "margin": [10, 14, 0, 0]}}]}})");
+    Widget* root = GUIReader::getInstance()->widgetFromJsonFile("ui/fitted.json");
+    ASSERT_NE(root, nullptr);
+    Widget* plain = GUIReader::getInstance()->widgetFromJsonFile("ui/unfitted.json");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_DOUBLE_EQ(root->getContentSize().width, 640);
+    EXPECT_DOUBLE_EQ(root->getContentSize().height, 1138);
+    // Before any frame: placed in the authored 640 x 960 box (80 x 40 buttons).
+    EXPECT_EQ(find<Button>(root, "top")->getPosition(), Vec2(50, 926));
+    EXPECT_EQ(find<Button>(root, "bottom")->getPosition(), Vec2(590, 40));
+    EXPECT_EQ(find<Button>(root, "free")->getPosition(), Vec2(300, 400));
+    EXPECT_EQ(find<Button>(plain, "top")->getPosition(), Vec2(5, 5));
+
+    scene->addChild(root);
+    scene->addChild(plain);
+    h->step();
+    EXPECT_EQ(find<Button>(root, "top")->getPosition(), Vec2(50, 1104));
+    EXPECT_EQ(find<Button>(root, "bottom")->getPosition(), Vec2(590, 40));
+    EXPECT_EQ(find<Button>(root, "free")->getPosition(), Vec2(300, 400));
+    // Without the mark the panel keeps its authored size.
+    EXPECT_EQ(find<Button>(plain, "top")->getPosition(), Vec2(50, 926));
+}
+
 struct BadLayout {
     const char* label;
     const char* text;  // nullptr: no file at all
@@ -184,6 +228,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"bad_position", R"({"root": {"kind": "Widget", "position": [1]}})", "position: expected [a, b]"},
         BadLayout{"unknown_property", R"({"root": {"kind": "Widget", "sise": [1, 2]}})", "unknown property 'sise'"},
         BadLayout{"bad_opacity", R"({"root": {"kind": "Widget", "opacity": 300}})", "opacity: out of range"},
+        BadLayout{"fit_not_bool", R"({"fitVisible": 1, "root": {"kind": "Layout"}})",
+                  "fitVisible: expected true or false"},
+        BadLayout{"fit_not_panel", R"({"fitVisible": true, "root": {"kind": "Button"}})",
+                  "only a panel root can fit"},
         BadLayout{"bad_align", R"({"root": {"kind": "Widget", "layout": {"type": "relative", "align": "UP"}}})",
                   "unknown value 'UP'"}),
     [](const ::testing::TestParamInfo<BadLayout>& i) { return std::string(i.param.label); });
