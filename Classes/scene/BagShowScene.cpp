@@ -502,11 +502,17 @@ void BagShowScene::saveImage() {
     picture->begin();
     for (Node* node : {static_cast<Node*>(m_pBackground), static_cast<Node*>(s_Bag)}) {
         if (!node) continue;
+        // Each goes back where it stood: in the full view that is the visible
+        // centre at full size, but the permission may be answered after the
+        // view was closed, and then the bag rests in its own place.
+        const Vec2 place = node->getPosition();
+        const double scaleX = node->getScaleX();
+        const double scaleY = node->getScaleY();
         node->setPosition(framePlace);
         node->setScale(0.8f);
         picture->visitNode(node);
-        node->setScale(1.0f);
-        node->setPosition(centre);
+        node->setScale(scaleX, scaleY);
+        node->setPosition(place);
     }
     picture->visitNode(frame);
     picture->end();

@@ -224,6 +224,44 @@ TEST_F(BagShowTest, TheCameraSavesAFramedJpegUnderTheStorageFolder) {
     EXPECT_FLOAT_EQ(BagShowScene::s_Bag->getScale(), 1.0f);
 }
 
+TEST_F(BagShowTest, ASaveAnsweredAfterTheViewClosedLeavesTheBagAtRest) {
+    BagShowScene* s = showWithDesignedBag();
+    ASSERT_NE(s, nullptr);
+    h->advance(0.6);
+    Bag* bag = BagShowScene::s_Bag;
+    h->tap(200, 310);
+    ASSERT_NE(s->getDisplayLayout(), nullptr);
+    h->tap(595, 815);  // close before the answer comes
+    ASSERT_EQ(s->getDisplayLayout(), nullptr);
+    s->onPermissionGrantedResult(1, true);
+    h->step();
+    ASSERT_NE(s->getSaveLayer(), nullptr);
+    EXPECT_EQ(bag->getPosition(), Vec2(200, 310));
+    EXPECT_FLOAT_EQ(bag->getScale(), 0.8f);
+    EXPECT_EQ(bag->getLocalZOrder(), 1);
+    h->advance(2.6);
+    EXPECT_FALSE(BagShowScene::isSaving());
+    EXPECT_EQ(bag->getPosition(), Vec2(200, 310));
+    EXPECT_FLOAT_EQ(bag->getScale(), 0.8f);
+    ASSERT_EQ(albumFiles().size(), 1u);
+    // Still the bag a tap opens.
+    h->tap(200, 310);
+    EXPECT_NE(s->getDisplayLayout(), nullptr);
+}
+
+TEST_F(BagShowTest, ASaveWithoutADesignKeepsTheEmptyBagHidden) {
+    BagShowScene* s = startShowWithoutStory();
+    ASSERT_NE(s, nullptr);
+    Bag* bag = BagShowScene::s_Bag;
+    ASSERT_NE(bag, nullptr);
+    const Vec2 place = bag->getPosition();
+    s->onPermissionGrantedResult(1, true);
+    h->step();
+    ASSERT_NE(s->getSaveLayer(), nullptr);
+    EXPECT_FLOAT_EQ(bag->getScale(), 0.0f);
+    EXPECT_EQ(bag->getPosition(), place);
+}
+
 TEST_F(BagShowTest, ARefusedPermissionOnlyLogsAndAFailedSaveSaysSo) {
     javaside::setProperty("salon.permissions", "refuse");
     BagShowScene* s = startShowWithoutStory();
