@@ -294,6 +294,7 @@ void HomeScene::transactionScene() {
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("%s : %s", "transactionScene", "no loading scene; the switch is not made");
+        UtilSet::getInstance()->unlockScreen();
         return;
     }
     loading->addLoadingLayer(layer);

@@ -257,6 +257,8 @@ void UIButtonLayer::switchTo(std::function<Scene*()> target, SHOW_ADS_TYPE ad) {
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("%s : %s", "switchTo", "no loading scene; the switch is not made");
+        // The press locked input for a switch that will not come.
+        UtilSet::getInstance()->unlockScreen();
         return;
     }
     loading->addLoadingLayer(layer);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "../bridge_jvm/JavaSide.h"
+#include "FailingAllocation.h"
 #include "HomeFixture.h"
 #include "communal/layer_base/PopDialog.h"
 #include "communal/layer_base/UIButtonLayer.h"
+#include "communal/scene_controller/LoadingScene.h"
 #include "communal/scene_controller/SceneController.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Director.h"
@@ -308,6 +310,34 @@ TEST_F(BarTest, MapGoesToTheHubWithTheAdTypeSetOnTheBar) {
     SceneController::getInstance()->setAdClose(true);
     for (int i = 0; i < 60 * 8 && !runningLayer<StreetViewScene>(); ++i) h->step();
     EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+}
+
+TEST_F(BarTest, ASwitchThatCannotBeBuiltLeavesTheScreenFree) {
+    if (!home_test::canFailAllocations()) GTEST_SKIP() << "the sanitizer owns the allocator";
+    UIButtonLayer* bar = makeBar(false);
+    h->advance(0.5);
+    // The map button, then home's "yes".
+    home_test::failNextAllocationOf(sizeof(LoadingScene));
+    tapButton(bar, "pubic_btn_map");
+    home_test::stopFailingAllocations();
+    EXPECT_EQ(h->log().count("no loading scene; the switch is not made"), 1);
+    EXPECT_EQ(scene->getChildByTag(kUtilSetLockTag), nullptr);
+
+    expand(bar);
+    tapButton(bar, "pubic_btn_home");
+    auto* dialog = dynamic_cast<PopDialog*>(bar->getChildByTag(PopDialog::kTag));
+    ASSERT_NE(dialog, nullptr);
+    h->advance(0.5);  // the dialog's pop
+    Widget* yes = UtilSet::getInstance()->findViewByName(dialog->getRoot(), "pubic_btn_yes");
+    ASSERT_NE(yes, nullptr);
+    home_test::failNextAllocationOf(sizeof(LoadingScene));
+    const Vec2 p = yes->convertToWorldSpace(Vec2(yes->getContentSize().width / 2, yes->getContentSize().height / 2));
+    h->tap(p.x, p.y);
+    home_test::stopFailingAllocations();
+    EXPECT_EQ(h->log().count("no loading scene; the switch is not made"), 2);
+    EXPECT_EQ(scene->getChildByTag(kUtilSetLockTag), nullptr);
+    h->advance(2.0);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
 }
 
 TEST_F(BarTest, TheDelegateSeesEveryPhaseAndVetoesTheBar) {

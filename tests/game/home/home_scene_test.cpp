@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "../bridge_jvm/JavaSide.h"
+#include "FailingAllocation.h"
 #include "HomeFixture.h"
 #include "communal/GameData.h"
 #include "communal/layer_base/PopDialog.h"
+#include "communal/scene_controller/LoadingScene.h"
 #include "communal/scene_controller/SceneController.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -200,6 +202,23 @@ TEST_F(HomeSceneTest, FirstTapSelectsSecondTapOfTheSameModelConfirmsHer) {
     EXPECT_EQ(countContaining(javaside::drain(), "AdsJni.show()"), 0);
     for (int i = 0; i < 60 * 8 && !runningLayer<StreetViewScene>(); ++i) h->step();
     EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+}
+
+TEST_F(HomeSceneTest, AConfirmationWhoseSwitchCannotBeBuiltLeavesTheScreenFree) {
+    if (!home_test::canFailAllocations()) GTEST_SKIP() << "the sanitizer owns the allocator";
+    HomeScene* home = runHome();
+    h->advance(1.0);
+    tapModel(home, 2);
+    home_test::failNextAllocationOf(sizeof(LoadingScene));
+    tapModel(home, 2);
+    home_test::stopFailingAllocations();
+    EXPECT_EQ(h->log().count("no loading scene; the switch is not made"), 1);
+    EXPECT_EQ(home->getParent()->getChildByTag(kUtilSetLockTag), nullptr);
+    h->advance(2.0);
+    EXPECT_EQ(runningLayer<HomeScene>(), home);
+    // The player can still choose.
+    tapModel(home, 3);
+    EXPECT_EQ(home->getSelectedName(), "3");
 }
 
 TEST_F(HomeSceneTest, BuildingHomeStartsANewGameAndTheMusicFromItsStart) {
