@@ -35,6 +35,9 @@ void Logic_10::buildTargetFile() {
 Bone* Logic_10::prepareRefresh() {
     OperateLogic::dataRefresh();
     if (!m_pData) return nullptr;
+    // A refresh to another bone (or to none) must not leave the logic
+    // painting the bone it had.
+    m_pScribbleNode = nullptr;
     m_pArmature = armatureOf(m_pData);
     if (!m_pArmature) return nullptr;
     Bone* bone = m_pArmature->getBone(m_pData->boneName);

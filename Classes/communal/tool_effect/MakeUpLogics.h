@@ -20,7 +20,9 @@
 // - Failures: record target not an armature ("传入数据与逻辑处理类所需数据不符..."),
 //   a missing bone ("逻辑要操作的骨骼不存在：<boneName>"), or a make-up
 //   picture that cannot be loaded: no painter; presses run only the base's
-//   steps. No make-up logic sends events.
+//   steps. Each refresh starts without a painter, so one that fails drops
+//   the painter of the bone the logic had before. No make-up logic sends
+//   events.
 // Main thread only.
 #pragma once
 

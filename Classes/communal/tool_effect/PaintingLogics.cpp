@@ -66,7 +66,7 @@ bool pictureSize(const std::string& path, Size& size) {
     return true;
 }
 
-void wipe(ScribbleArmatureNode* painter) {
+void wipe(ScribbleArmatureNode* painter, float duration) {
     RenderTexture* canvas = painter->getCanvas();
     Sprite* picture = canvas ? canvas->getSprite() : nullptr;
     if (!picture) return;
@@ -86,7 +86,7 @@ void wipe(ScribbleArmatureNode* painter) {
         if (picture->isRunning()) picture->onExit();
         if (painter->isRunning()) painter->onExit();
     });
-    Action* sequence = Sequence::create(Spawn::create(FadeOut::create(0.3f), TintTo::create(0.3f, 0, 0, 0)), done);
+    Action* sequence = Sequence::create(Spawn::create(FadeOut::create(duration), TintTo::create(duration, 0, 0, 0)), done);
     sequence->setTag(kWipeTag);
     picture->runAction(sequence);
 }
@@ -212,7 +212,7 @@ void Logic_2::dataRefresh() {
         painter->useTarget(m_pData->targetPath);
         painter->useBrush(m_pData->targetPath, Scribble::kBrushSolid, 1.0f);
         painter->setArmaturePosition(at);
-        painter->paint(at);
+        stampTarget(painter, at);
         painter->setBone(bone);
         smoothCanvas(painter);
         painter->useBrush(m_pData->brushPath, Scribble::kBrushErase, 1.0f);
@@ -226,14 +226,24 @@ void Logic_2::dataRefresh() {
     painter->useBrush(m_pData->targetPath, Scribble::kBrushSolid, 1.0f);
     painter->setArmaturePosition(at);
     wear(bone, painter);
-    painter->paint(at);
+    stampTarget(painter, at);
     painter->setBone(bone);
     smoothCanvas(painter);
     painter->useBrush(m_pData->brushPath, Scribble::kBrushSolid, 1.0f);
 }
 
+void Logic_2::stampTarget(ScribbleArmatureNode* painter, const Vec2& at) {
+    // An eraser's press leaves the painter fading (not solid, rate 0.1) and
+    // testing the brush alpha; stamped that way the picture would land as a
+    // dark veil.
+    painter->setBrushSolid(true, 1.0f);
+    painter->setBrushAlphaTestValue(0);
+    painter->paint(at);
+}
+
 void Logic_2::touchDown(Vec2 point) {
     OperateLogic::touchDown(point);
+    m_stroke.press();
     if (!m_pScribbleNode && m_pArmature && m_pData)
         m_pScribbleNode = painterOf(m_pArmature->getBone(m_pData->boneName));
     if (m_pScribbleNode) {
@@ -254,8 +264,11 @@ void Logic_2::schdulePaint(float) {
 
 void Logic_2::touchMove(Vec2 previous, Vec2 current) {
     OperateLogic::touchMove(previous, current);
-    if (m_pScribbleNode) {
-        m_prevPos = previous;
+    // A move too short to stamp leaves the timer on the latest segment that
+    // does; without this a slow finger would fade nothing.
+    Vec2 from;
+    if (m_pScribbleNode && m_stroke.segment(previous, current, from)) {
+        m_prevPos = from;
         m_curPos = current;
     }
 }

@@ -20,8 +20,13 @@
 //   kin paint the stretch a slow finger covers in moves shorter than a
 //   point (each of which alone would stamp nothing) as one segment, once
 //   the stretch is a point long (painter_support::SlowStroke); moves of a
-//   point or more paint exactly their own segment. Logic_2 repaints on its
-//   timer and keeps its own pace.
+//   point or more paint exactly their own segment. Logic_2 (and MyLogic_2)
+//   holds such moves back the same way: its timer keeps repainting the
+//   latest segment at least a point long, which a run of short moves
+//   replaces once their stretch reaches a point.
+// - Logic_2's refresh stamps its picture with the painter's fresh-painter
+//   output (solid, rate 1, no brush alpha test), whatever the last press
+//   of an eraser left set, so the picture lands as it is.
 // - Logic_2's paint timer runs only from a press (with a painter) to its end;
 //   a logic that goes while it runs takes its timer with it.
 // - The wipe of Logic_1's family (clearResults): the painter and its canvas
@@ -56,8 +61,10 @@ void wear(engine::Bone* bone, ScribbleArmatureNode* painter);
 void smoothCanvas(ScribbleArmatureNode* painter);
 // The size of a picture's texture; false (logged) when it cannot be loaded.
 bool pictureSize(const std::string& path, engine::Size& size);
-// Fades the painting out over 0.3 s, then leaves the canvas empty.
-void wipe(ScribbleArmatureNode* painter);
+// Fades the painting out (tinting it black) over `duration`, then leaves the
+// canvas empty. A new wipe of the same painter replaces one still running,
+// so the end of the first cannot clear or stop the second.
+void wipe(ScribbleArmatureNode* painter, float duration = 0.3f);
 
 // The stretch of a stroke not painted yet. A segment shorter than a whole
 // point stamps nothing, and a slow finger on a dense screen reports nothing
@@ -125,6 +132,12 @@ public:
     engine::Vec2 m_curPos;
     engine::Armature* m_pArmature = nullptr;
     ScribbleArmatureNode* m_pScribbleNode = nullptr;
+
+private:
+    // Lays the target picture into the canvas once, at the armature's point.
+    void stampTarget(ScribbleArmatureNode* painter, const engine::Vec2& at);
+
+    painter_support::SlowStroke m_stroke;
 };
 
 class Logic_11 : public OperateLogic {

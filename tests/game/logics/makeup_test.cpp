@@ -129,6 +129,34 @@ TEST_F(MakeUpTest, TheStampingVariantLaysThePictureInAndKeepsNoBone) {
     EXPECT_EQ(p->getScribble()->getBrush()->getContentSize(), Size(4, 4));  // the tool's brush afterwards
 }
 
+// The make-up scene points a tool at other bones by refreshing it: one
+// pointed at a bone the model lacks must stop painting the bone it had.
+TEST_F(MakeUpTest, ARefreshToAMissingBoneLeavesNoPainter) {
+    ToolBean* r = record("cheek", "lip");
+    Tool* tool = makeTool(Vec2(193, 300), "Logic_10", r);
+    auto* logic = dynamic_cast<Logic_10*>(tool->m_pLogic);
+    ASSERT_NE(logic, nullptr);
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_EQ(logic->m_pScribbleNode, p);
+
+    r->boneName = "chin";
+    h->log().clear();
+    logic->dataRefresh();
+    EXPECT_EQ(h->log().count("逻辑要操作的骨骼不存在：chin"), 1);
+    EXPECT_EQ(logic->m_pScribbleNode, nullptr);
+    stroke({Vec2(193, 300), Vec2(199, 300)});
+    EXPECT_EQ(painted(p->getCanvas()), 0);
+    EXPECT_TRUE(logic->m_vResults.empty());
+    logic->clearResults();  // nothing to wipe
+
+    // Back on a bone with its painter, it paints there again.
+    r->boneName = "cheek";
+    logic->dataRefresh();
+    EXPECT_EQ(logic->m_pScribbleNode, p);
+    stroke({Vec2(193, 300), Vec2(199, 300)});
+    EXPECT_EQ(at(p->getCanvas(), 4, 5), kRed);
+}
+
 TEST_F(MakeUpTest, WithoutModelBoneOrPictureThereIsNoPainter) {
     Tool* noBone = makeTool(Vec2(193, 300), "Logic_10", record("chin", "lip"));
     EXPECT_EQ(h->log().count("逻辑要操作的骨骼不存在：chin"), 1);

@@ -184,6 +184,36 @@ TEST_F(PaintingTest, ASecondRefreshWithANewTargetStampsItIntoTheSamePainter) {
     EXPECT_EQ(at(p->getCanvas(), 19, 9), kBlue);
 }
 
+// An eraser's press leaves the shared painter fading and testing the brush
+// alpha; a refresh afterwards must still lay its new picture in as it is.
+TEST_F(PaintingTest, ARefreshAfterAPressStampsThePictureAsAFreshEraserWould) {
+    ToolBean* r = record("cheek");
+    Tool* tool = makeTool(Vec2(193, 300), "Logic_2", r);
+    ScribbleArmatureNode* p = painter("cheek");
+    ASSERT_NE(p, nullptr);
+    h->step();
+    press({Vec2(193, 300), Vec2(197, 300)});
+    h->advance(0.12);
+    h->touchUp(197, 300);
+    ASSERT_LT(at(p->getCanvas(), 3, 5).a, 255);  // the press erased
+
+    r->targetPath = "paint/blue.png";
+    tool->m_pLogic->dataRefresh();
+    EXPECT_EQ(painter("cheek"), p);
+    for (int x : {0, 3, 10, 19})
+        for (int y : {0, 5, 9}) EXPECT_EQ(at(p->getCanvas(), x, y), kBlue) << x << "," << y;
+
+    // The next press erases the new picture gradually, as before.
+    press({Vec2(193, 300), Vec2(197, 300)});
+    h->advance(0.12);
+    h->touchUp(197, 300);
+    const Px faded = at(p->getCanvas(), 3, 5);
+    EXPECT_LT(faded.a, 255);
+    EXPECT_GT(faded.a, 0);
+    EXPECT_EQ(faded.b, faded.a);
+    EXPECT_EQ(at(p->getCanvas(), 15, 5), kBlue);
+}
+
 TEST_F(PaintingTest, APaintingAndAnErasingToolShareOnePainter) {
     Tool* eraser = makeTool(Vec2(560, 100), "Logic_2", record("cheek"));
     Tool* brush = makeTool(Vec2(193, 300), "Logic_1", record("cheek", "paint/blue.png"));
@@ -273,6 +303,49 @@ TEST_F(PaintingTest, ListedBonesAreErasedAlongASlowStrokeOfTinyMoves) {
     h->touchUp(300.5, 300);
     EXPECT_EQ(at(canvas, 10, 5), kRed);
 }
+
+// The timed erasers repaint the latest segment; a slow finger's moves are
+// each too short to stamp, so the segment the timer keeps must be the
+// stretch they cover once it is a point long.
+class SlowEraserTest : public LogicsTest, public ::testing::WithParamInterface<const char*> {};
+
+// Canvas on "nose": (x, y) = world (290 + x, 295 + y); the refresh lays the
+// red picture in.
+TEST_P(SlowEraserTest, AStrokeOfQuarterPointMovesFadesWhereItPasses) {
+    makeTool(Vec2(300, 300), GetParam(), record("nose"));
+    ScribbleArmatureNode* p = painter("nose");
+    ASSERT_NE(p, nullptr);
+    h->step();
+    std::vector<Vec2> path{Vec2(300, 300)};
+    for (int i = 1; i <= 18; ++i) path.push_back(Vec2(300 + 0.25f * i, 300));
+    press(path);  // one move a frame: a point every 4 frames, a tick every 3
+    // Stamps of the 4 x 4 brush at 300 .. 303 reach world 298 .. 305; the
+    // last half point is still held back.
+    for (int x = 8; x <= 14; ++x) EXPECT_LT(at(p->getCanvas(), x, 5).a, 255) << x;
+    EXPECT_EQ(at(p->getCanvas(), 6, 5), kRed);
+    EXPECT_EQ(at(p->getCanvas(), 16, 5), kRed);
+
+    // Resting, the timer goes on fading the last whole point of the stroke.
+    const int resting = at(p->getCanvas(), 13, 5).a;
+    h->advance(0.2);
+    EXPECT_LT(at(p->getCanvas(), 13, 5).a, resting);
+    EXPECT_EQ(at(p->getCanvas(), 16, 5), kRed);
+    h->touchUp(304.5, 300);
+
+    // The next press starts afresh: what was held back at 304 does not
+    // reach over to a press that only trembles at 296.
+    h->touchDown(296, 300);
+    h->advance(ToolManager::kStartDelay + 0.02);
+    h->touchMove(302, 300);  // takes the press past the manager's threshold
+    h->touchMove(296, 300);
+    for (int i = 0; i < 8; ++i) h->touchMove(i % 2 ? 296.5 : 296.0, 300);
+    h->advance(0.2);
+    h->touchUp(296, 300);
+    EXPECT_EQ(at(p->getCanvas(), 6, 5), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimedErasers, SlowEraserTest, ::testing::Values("Logic_2", "MyLogic_2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Every logic that paints a move's own segment paints a slow stroke along
 // its path: a slow finger on a dense screen reports moves of a fraction of
