@@ -364,6 +364,44 @@ TEST_F(CareLayerTest, APaintCanvasOnABoneFadesToBlackAndComesBackClearedOpaqueAn
     image->release();
 }
 
+// The player can start a second fade of a canvas before the first ends (a
+// page turned back and forth): the second replaces the first, whose end
+// would otherwise clear the canvas early and leave the second stopped.
+TEST_F(CareLayerTest, ASecondCanvasFadeReplacesTheOneRunning) {
+    auto* layer = runLayer<BathTestLayer>();
+    ScribbleArmatureNode* painter = ScribbleArmatureNode::create(Size(20, 20));
+    Bone* slot = layer->getModel()->getBone("slot");
+    slot->addDisplay(painter, 0);
+    slot->changeDisplayWithIndex(0, true);
+    RenderTexture* canvas = painter->getCanvas();
+    canvas->clear(1, 0, 0, 1);
+    Sprite* sprite = canvas->getSprite();
+    auto opaquePixels = [canvas] {
+        Image* image = canvas->newImage();
+        int n = 0;
+        for (size_t i = 3; image && i < image->getDataLen(); i += 4) n += image->getData()[i] != 0;
+        if (image) image->release();
+        return n;
+    };
+
+    layer->fadeBoneSkinOut("slot", 0.4f);
+    h->advance(0.2);
+    const int halfway = sprite->getOpacity();
+    layer->fadeBoneSkinOut("slot", 1.0f);
+    h->advance(0.4);  // past the end of the first
+    EXPECT_EQ(opaquePixels(), 400);
+    EXPECT_TRUE(sprite->isRunning());
+    EXPECT_TRUE(painter->isRunning());
+    EXPECT_LT(sprite->getOpacity(), halfway);
+    EXPECT_GT(sprite->getOpacity(), 0);
+    h->advance(0.7);
+    EXPECT_EQ(opaquePixels(), 0);
+    EXPECT_EQ(sprite->getOpacity(), 255);
+    EXPECT_EQ(sprite->getColor(), Color3B(255, 255, 255));
+    EXPECT_FALSE(sprite->isRunning());
+    EXPECT_FALSE(painter->isRunning());
+}
+
 TEST_F(CareLayerTest, CachedFrameAnimationsRunOnABoneUntilStopped) {
     auto* layer = runLayer<BathTestLayer>();
     putPicture("care/f1.png", 11, 11);

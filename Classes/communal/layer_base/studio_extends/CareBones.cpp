@@ -5,6 +5,7 @@
 #include "communal/tool_core/ToolManager.h"
 #include "communal/tool_core/ToolPageControl.h"
 #include "communal/tool_effect/OperateLogic.h"
+#include "communal/tool_effect/PaintingLogics.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/armature/Armature.h"
@@ -13,9 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TintActions.h"
 #include "engine/scene/Layer.h"
 
 using namespace engine;
@@ -88,18 +87,10 @@ void fadeBoneSkinOut(Armature* armature, const std::string& name, float duration
     Node* display = displayOf(armature, name);
     if (!display) return;
     if (auto* painter = dynamic_cast<ScribbleArmatureNode*>(display)) {
-        RenderTexture* canvas = painter->getCanvas();
-        Sprite* sprite = canvas ? canvas->getSprite() : nullptr;
-        if (!sprite) return;
-        painter->onEnter();
-        sprite->onEnter();
-        sprite->runAction(Sequence::create(
-            Spawn::create(FadeOut::create(duration), TintTo::create(duration, 0, 0, 0)),
-            CallFunc::create([painter, sprite] {
-                painter->resetCanvas();
-                sprite->onExit();
-                painter->onExit();
-            })));
+        // The same fade as a painting logic's wipe: a second fade (or a
+        // logic's wipe) replaces the one running instead of being cleared
+        // and stopped by its end.
+        painter_support::wipe(painter, duration);
         return;
     }
     display->stopAllActions();
