@@ -53,7 +53,9 @@ TEST_F(LayerTest, TappingAGridToolOpensTogglesAndSwitchesItsCategory) {
     tapTool(hair);
     ASSERT_TRUE(gridOpen());
     const std::string before = shown("hair_1");
+    EXPECT_EQ(s->getCurrentPage(), 9);
     goPage(8);
+    EXPECT_EQ(s->getCurrentPage(), 8);
     EXPECT_FALSE(gridOpen());
     EXPECT_EQ(s->getGridTool(), nullptr);
     s->itemClick(0, nullptr, 2);

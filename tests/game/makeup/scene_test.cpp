@@ -27,6 +27,7 @@ TEST_F(SceneTest, TheSceneIsBuiltWithBarPadModelAndSoundsAndScrollsToPageOneOnce
     ToolPageControl* bar = s->getToolBar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getPageCount(), 10);
+    EXPECT_EQ(s->getCurrentPage(), 1);  // the bar's page when the table was read
     EXPECT_EQ(bar->getParent(), s->getUILayer());
     EXPECT_EQ(bar->getLocalZOrder(), 50);
     EXPECT_EQ(bar->getPosition(), Vec2(320, 5));

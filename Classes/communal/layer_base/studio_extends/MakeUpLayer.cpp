@@ -112,7 +112,10 @@ bool MakeUpLayer::initWithFile(const std::string& layoutFile) {
 }
 
 ToolPageControl* MakeUpLayer::loadTools(const std::string& csvFile, float barHeight, float bottomMargin) {
-    return ToolTable::loadTools(csvFile, barHeight, bottomMargin, m_pModel, [this](int page) { pageChange(page); });
+    ToolPageControl* bar =
+        ToolTable::loadTools(csvFile, barHeight, bottomMargin, m_pModel, [this](int page) { pageChange(page); });
+    if (bar) m_nCurrentPage = bar->getCurPageIndex() + 1;
+    return bar;
 }
 
 // ---------------------------------------------------------------- the grid link
@@ -171,7 +174,8 @@ void MakeUpLayer::toolClick(Tool* tool) {
     log("MakeUpLayer toolClick");
 }
 
-void MakeUpLayer::pageChange(int) {
+void MakeUpLayer::pageChange(int page) {
+    m_nCurrentPage = page;
     m_pGridTool = nullptr;
     hideGrid();
 }

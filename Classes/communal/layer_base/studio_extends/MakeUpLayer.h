@@ -10,6 +10,8 @@
 //   (a press on the tool whose grid is open changes nothing); tapping it
 //   toggles the grid; any page change closes it and forgets the grid tool,
 //   so a pick made afterwards does nothing.
+// - The current page (1-based) is the bar's page after loadTools (1), then
+//   the page of the latest page change.
 // - Naming, under getMakeUpRootPath(): icons "<root>/<category>/icon/<i>.png"
 //   (i from 1), item pictures "<root>/<category>/<item>_<n>.png" for the
 //   bones "<category>_<n>" (n from 1 up to the first missing bone), or one
@@ -103,6 +105,7 @@ public:
 
     engine::Armature* getModel() const { return m_pModel; }
     ToolPageControl* getToolBar() const { return m_pToolBar; }
+    int getCurrentPage() const { return m_nCurrentPage; }
     Tool* getGridTool() const { return m_pGridTool; }
     PLGridView* getGridView() const { return m_pGridView; }
     IAPAdapter* getAdapter() const { return m_pAdapter; }
@@ -130,4 +133,5 @@ protected:
     Tool* m_pGridTool = nullptr;
     PLGridView* m_pGridView = nullptr;
     IAPAdapter* m_pAdapter = nullptr;
+    int m_nCurrentPage = 0;
 };
