@@ -11,6 +11,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Value.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -163,6 +165,15 @@ void ToolPageControl::layoutDots() {
         if (Node* selected = dot->getChildByTag(kDotSelectedTag))
             selected->setVisible(static_cast<int>(i) == m_nCurPage);
     }
+}
+
+void ToolPageControl::loadToolConfig(const std::string& path, Vector<Tool*>& tools) {
+    tools.clear();
+    // A missing or corrupt file is logged by the reader and reads as empty.
+    const ValueVector pages = FileUtils::getInstance()->getValueVectorFromFile(path);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].getType() != Value::Type::VECTOR)
+            log("ToolPageControl: %s: entry %zu is not an array", path.c_str(), i);
 }
 
 void ToolPageControl::setIndicate(const std::string& normal, const std::string& selected) {

@@ -74,6 +74,10 @@ public:
     void scrollToPage(int page, bool notice);
     void setIndicate(const std::string& normal, const std::string& selected);
     bool canDragTool(const engine::Vec2& delta) const;
+    // Reads a tool list kept as a property-list array of arrays (one array
+    // a page). Nothing is built from it: `tools` is emptied, the file read,
+    // and an entry that is not an array logged with the path.
+    void loadToolConfig(const std::string& path, engine::Vector<Tool*>& tools);
 
     bool maskTouchBegin(engine::Touch* touch, engine::Event* event);
     void maskTouchMove(engine::Touch* touch, engine::Event* event);

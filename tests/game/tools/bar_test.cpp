@@ -130,6 +130,44 @@ TEST_F(BarTest, MissingDotPicturesAreLoggedByPath) {
     EXPECT_EQ(bar->m_vDots.size(), 2u);
 }
 
+// The stored tool list is read and nothing is built from it: the list
+// handed in comes back empty (its tools let go), the bar keeps its pages.
+TEST_F(BarTest, ReadingAStoredToolListEmptiesTheGivenListAndBuildsNothing) {
+    pages(2);
+    put("bar/tools.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array>
+  <array><string>tool/d.png</string><string>tool/s.png</string></array>
+  <array/>
+  <string>not a page</string>
+</array></plist>)");
+    put("bar/broken.plist", "<plist><array><array>");
+    struct Case {
+        const char* path;
+        const char* logged;  // a line naming the file, or "" for none
+    };
+    const Case cases[] = {{"bar/tools.plist", "entry 2 is not an array"},
+                          {"bar/missing.plist", "bar/missing.plist"},
+                          {"bar/broken.plist", "bar/broken.plist"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Tool* held = Tool::create("tool/d.png", "tool/s.png", "tool/u.png");
+        held->retain();
+        Vector<Tool*> tools;
+        tools.pushBack(held);
+        tools.pushBack(bar->getTool(1, 1));
+        const unsigned count = held->getReferenceCount();
+        h->log().clear();
+        bar->loadToolConfig(c.path, tools);
+        EXPECT_TRUE(tools.empty());
+        EXPECT_EQ(held->getReferenceCount(), count - 1);
+        EXPECT_TRUE(h->log().contains(c.logged));
+        EXPECT_EQ(bar->getPageCount(), 2);
+        EXPECT_EQ(bar->getTool(1, 2), nullptr);
+        EXPECT_NE(bar->getTool(2, 1), nullptr);
+        held->release();
+    }
+}
+
 TEST_F(BarTest, ReleasingPastATenthOfTheWidthTurnsThePage) {
     struct Case {
         double moved;  // to the left, in points
