@@ -7,8 +7,13 @@
 #include <set>
 
 #include "ShellFixture.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -293,6 +298,85 @@ TEST_F(UtilSetTest, CaptureDrawsNodesCentredAndRestoresThem) {
     EXPECT_EQ(px[1], 0);
     EXPECT_EQ(px[3], 255);
     image->release();
+}
+
+// The picture may be of another shape than the window: the nodes are
+// scaled by the larger of the two ratios, so the window fills it (cut at the
+// sides that overflow) rather than leaving an empty band.
+TEST_F(UtilSetTest, CaptureScalesByTheLargerRatioSoTheWindowFillsAPictureOfAnyShape) {
+    h->runScene(Scene::create());
+    struct Case {
+        Size size;
+        double scale;  // during the capture
+    };
+    const Case cases[] = {{Size(64, 48), 0.1}, {Size(32, 96), 0.1}, {Size(128, 96), 0.2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.size.width)) + "x" + std::to_string(int(c.size.height)));
+        LayerColor* red = LayerColor::create(Color4B(255, 0, 0, 255), 640, 960);
+        double seen = 0;
+        // What the layer is drawn with: its scale while its children draw.
+        struct Probe : Node {
+            double* out;
+            void draw(Renderer*, const AffineTransform&, uint32_t) override { *out = getParent()->getScaleX(); }
+        };
+        auto* probe = new Probe();
+        probe->init();
+        probe->autorelease();
+        probe->out = &seen;
+        red->addChild(probe);
+        RenderTexture* picture = UtilSet::getInstance()->captureScreen({red}, c.size);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_DOUBLE_EQ(seen, c.scale);
+        Image* image = picture->newImage();
+        ASSERT_NE(image, nullptr);
+        const int w = image->getWidth(), hgt = image->getHeight();
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, hgt - 1}, {w - 1, hgt - 1}, {w / 2, hgt / 2}}) {
+            const unsigned char* px = image->getData() + (static_cast<size_t>(y) * w + x) * 4;
+            EXPECT_EQ(px[0], 255) << x << "," << y;
+            EXPECT_EQ(px[3], 255) << x << "," << y;
+        }
+        image->release();
+    }
+}
+
+// Every bone of the model, whatever blend its file gave it, draws with the
+// premultiplied blend; bones of an armature worn as a display are left as
+// they are.
+TEST_F(UtilSetTest, BoneBlendingIsPremultipliedOnEveryBoneOfTheArmatureOnly) {
+    h->runScene(Scene::create());
+    putPicture("util/skin.png", 10, 10);
+    put("util/model.ExportJson", R"({"armatures": [
+      {"name": "util_model", "bones": [
+        {"name": "glow", "blend": ["SRC_ALPHA", "ONE"], "displays": [{"file": "util/skin.png"}]},
+        {"name": "flat", "blend": ["ONE", "ZERO"], "displays": [{"file": "util/skin.png"}]},
+        {"name": "plain", "displays": [{"file": "util/skin.png"}]},
+        {"name": "slot", "displays": [{"type": "empty"}]}]},
+      {"name": "util_child", "bones": [
+        {"name": "spark", "blend": ["SRC_ALPHA", "ONE"], "displays": [{"file": "util/skin.png"}]}]}]})");
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("util/model.ExportJson"));
+    Armature* model = Armature::create("util_model");
+    Armature* child = Armature::create("util_child");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(child, nullptr);
+    model->getBone("slot")->addDisplay(child, 0);
+    model->getBone("slot")->changeDisplayWithIndex(0, true);
+    h->director()->getRunningScene()->addChild(model);
+    ASSERT_EQ(model->getBone("glow")->getBlendFunc(), BlendFunc::ADDITIVE);
+    ASSERT_EQ(model->getBone("flat")->getBlendFunc(), BlendFunc::DISABLE);
+
+    UtilSet::getInstance()->setBonesBlendFuncAlpha(model);
+    h->step();
+    for (const char* name : {"glow", "flat", "plain", "slot"}) {
+        SCOPED_TRACE(name);
+        Bone* bone = model->getBone(name);
+        EXPECT_EQ(bone->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+        if (auto* sprite = dynamic_cast<Sprite*>(bone->getDisplayRenderNode())) {
+            EXPECT_EQ(sprite->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+        }
+    }
+    EXPECT_EQ(child->getBone("spark")->getBlendFunc(), BlendFunc::ADDITIVE);
+    UtilSet::getInstance()->setBonesBlendFuncAlpha(nullptr);  // harmless
+    ArmatureDataManager::getInstance()->removeArmatureFileInfo("util/model.ExportJson");
 }
 
 TEST_F(UtilSetTest, LoadingAMissingLayoutGivesNull) {
