@@ -147,6 +147,71 @@ TEST_F(GridViewTest, ACancelledDragSnapsLikeAReleasedOne) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// A cancel with the content pulled past an end puts it back on that end at
+// once: the top (0) from above, the far end (the min offset) from below.
+TEST_F(GridViewTest, ACancelWithTheContentPulledPastAnEndPutsItBackOnThatEndAtOnce) {
+    struct Case {
+        const char* name;
+        double from;  // offset at the press
+        double dy;    // finger movement per move (up moves the content up)
+        double rest;
+    };
+    const Case cases[] = {{"past the top", 0, 20, 0}, {"past the far end", -360, -20, -360}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(7);
+        setOffsetY(c.from);
+        h->step();
+        h->touchDown(300, 480);
+        for (int i = 1; i <= 4; ++i) h->touchMove(300, 480 + c.dy * i);
+        ASSERT_TRUE(c.dy > 0 ? offsetY() > 0 : offsetY() < -360) << offsetY();
+        h->touchCancel(300, 480 + c.dy * 4);
+        EXPECT_NEAR(offsetY(), c.rest, kEps);
+        EXPECT_NEAR(grid->getScrollView()->getContentOffset().x, 0, kEps);
+        EXPECT_FALSE(grid->isLocked());
+        h->advance(1);
+        EXPECT_NEAR(offsetY(), c.rest, kEps);
+        EXPECT_TRUE(clicks.empty());
+    }
+}
+
+// A horizontal grid snaps along x to whole steps from where the drag began:
+// back under half a step past a line, on to the next line from half a step.
+TEST_F(GridViewTest, AHorizontalDragSnapsAlongXToWholeSteps) {
+    // A strip 400 x 120 centred on (320, 480): x 120..520 in the world.
+    grid->removeFromParent();
+    grid = PLGridView::create(Size(400, 120));
+    ASSERT_NE(grid, nullptr);
+    grid->setPosition(320, 480);
+    grid->setDirection(0);
+    grid->m_nRows = 1;
+    grid->m_fSpacingX = 10;
+    stage->addChild(grid);
+    fill(7);  // 760 wide: min offset x -360, step 110
+    ASSERT_FLOAT_EQ(grid->getMinOffsetX(), -360);
+    ASSERT_FLOAT_EQ(grid->getAdjustStep(), 110);
+    struct Case {
+        double dragged;  // content moved by the drag
+        double snapped;
+    };
+    const Case cases[] = {{-250, -220}, {-300, -330}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dragged);
+        grid->getScrollView()->setContentOffset(Vec2(0, 0));
+        h->step();
+        h->touchDown(510, 480);
+        for (int i = 1; i <= 10; ++i) h->touchMove(510 + c.dragged * i / 10, 480);
+        ASSERT_NEAR(grid->getScrollView()->getContentOffset().x, c.dragged, 1.0);
+        h->touchUp(510 + c.dragged, 480);
+        EXPECT_TRUE(grid->isLocked());
+        h->advance(1);
+        EXPECT_NEAR(grid->getScrollView()->getContentOffset().x, c.snapped, kEps);
+        EXPECT_NEAR(grid->getScrollView()->getContentOffset().y, 0, kEps);
+        EXPECT_FALSE(grid->isLocked());
+    }
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(GridViewTest, ColumnsLeftAtZeroLayOutOneColumn) {
     grid->m_nColumns = 0;
     fill(3);
