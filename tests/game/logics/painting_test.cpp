@@ -276,6 +276,45 @@ TEST_F(PaintingTest, ListedBonesAreErasedTogetherWhereTheyHavePainters) {
     }
 }
 
+// Another logic may select its own brush on a listed painter while the pad
+// is down; the app's pad selects its eraser again on every listed painter
+// before it reports the release, the framework's leaves what it finds.
+TEST_F(PaintingTest, TheAppPadSelectsItsEraserAgainOnEveryPainterBeforeItReportsTheRelease) {
+    makeTool(Vec2(560, 100), "Logic_2", record("nose"));
+    makeTool(Vec2(560, 300), "Logic_2", record("cheek"));
+    struct Case {
+        const char* logic;
+        bool reselects;
+    };
+    for (const Case& c : {Case{"Logic_11", false}, Case{"MyLogic_11", true}}) {
+        SCOPED_TRACE(c.logic);
+        Tool* pad = makeTool(Vec2(450, 700), c.logic, record("{cheek,nose}"));
+        ASSERT_EQ(dynamic_cast<Logic_11*>(pad->m_pLogic)->m_vScribbleNodes.size(), 2u);
+        std::vector<std::string> atDone;
+        onEvent = [&](const std::string& name, LogicData*) {
+            if (name != "logic_done") return;
+            for (const char* bone : {"cheek", "nose"}) {
+                Scribble* scribble = painter(bone)->getScribble();
+                atDone.push_back(std::string(bone) +
+                                 (scribble->getBrushType() == Scribble::kBrushErase ? " erase " : " other ") +
+                                 std::to_string(int(scribble->getBrush()->getContentSize().width)));
+            }
+        };
+        press({Vec2(450, 700)});
+        for (const char* bone : {"cheek", "nose"}) {
+            ASSERT_EQ(painter(bone)->getScribble()->getBrushType(), Scribble::kBrushErase);
+            painter(bone)->useBrush("paint/target.png", Scribble::kBrushSolid);
+        }
+        h->touchUp(450, 700);
+        onEvent = nullptr;
+        const std::vector<std::string> want =
+            c.reselects ? std::vector<std::string>{"cheek erase 4", "nose erase 4"}
+                        : std::vector<std::string>{"cheek other 20", "nose other 20"};
+        EXPECT_EQ(atDone, want);
+        resetTools();
+    }
+}
+
 // A slow finger on a dense screen reports moves of a fraction of a point;
 // each alone is too short to stamp, yet the stretch they cover must be
 // wiped like the same stretch crossed in one move.
