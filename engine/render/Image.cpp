@@ -117,6 +117,11 @@ void pngFlushFn(png_structp) {}
 
 bool pngWriteAll(png_structp png, png_infop info, png_uint_32 w, png_uint_32 h, int colorType, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
+    // Screenshots are taken by the dozen (the tour, the e2e runs): the
+    // fastest deflate level and no row filter cost a fifth of the default's
+    // time, and the game's flat pictures still shrink to a few percent.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, w, h, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -408,6 +413,7 @@ bool Image::encodePNG(std::vector<unsigned char>& out, bool toRGB) const {
     std::vector<png_bytep> rows(static_cast<size_t>(m_height));
     for (int y = 0; y < m_height; ++y)
         rows[size_t(y)] = const_cast<png_bytep>(pixels + size_t(y) * m_width * dstCh);
+    out.reserve(size_t(m_width) * size_t(m_height) * size_t(dstCh) / 8 + 4096);
     PngSink sink{&out, {0}};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, pngErrorFn, pngWarningFn);
     if (!png) return false;

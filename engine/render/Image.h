@@ -17,6 +17,8 @@
 //   refused header. A missing file's line comes from FileUtils.
 // - saveToFile picks the format by extension (".png", ".jpg"/".jpeg", any
 //   case). isToRGB drops the alpha channel (PNG as RGB; JPEG is always RGB).
+//   PNGs are written for speed (deflate level 1, no row filter): valid files
+//   any reader takes, a few milliseconds for a screenshot.
 //   Pixels are written as stored (a premultiplied read-back stays so). The
 //   path is taken as given, like FileUtils' writers (render textures put
 //   relative names under the writable path themselves). The file is written
