@@ -329,16 +329,21 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, tex] : textures) tex->release();
 }
 
+size_t TextureCache::getTextureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, tex] : m_textures) bytes += size_t(tex->getPixelsWide()) * size_t(tex->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 std::string TextureCache::getCachedTextureInfo() const {
     std::string out;
-    size_t bytes = 0;
     for (const auto& [key, tex] : m_textures) {
         char line[512];
         std::snprintf(line, sizeof line, "\"%s\" rc=%u id=%u %d x %d\n", key.c_str(), tex->getReferenceCount(),
                       tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh());
         out += line;
-        bytes += size_t(tex->getPixelsWide()) * size_t(tex->getPixelsHigh()) * 4;
     }
+    const size_t bytes = getTextureBytes();
     char total[128];
     std::snprintf(total, sizeof total, "TextureCache: %zu textures, %.2f MB\n", m_textures.size(),
                   double(bytes) / (1024.0 * 1024.0));

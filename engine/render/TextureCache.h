@@ -62,6 +62,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     size_t getTextureCount() const { return m_textures.size(); }
+    // Pixel bytes of every cached texture (4 a texel).
+    size_t getTextureBytes() const;
     std::string getCachedTextureInfo() const;
 
     ~TextureCache() override;

@@ -1,0 +1,337 @@
+// The game's own scenes, built from the shipped placeholder asset set the
+// way the game builds them: the application delegate launched as on the
+// phone (no Java side), then each module's scene() run by the director, at
+// the two frame sizes the game meets most (640 x 960, the design size, and
+// 1080 x 1920, where the design-to-frame scale makes every sprite a scaled
+// quad). Per scene and size:
+//   build   scene() to its first frame drawn (what the loading screen
+//           hides), with the textures of earlier scenes dropped first so
+//           the scene loads its pictures as on its first entry;
+//   idle    one frame of update + visit (Director::mainLoop, no pixels);
+//   stroke  the same with a finger dragging: a tool pulled off the tool bar
+//           and moved in circles over the model through the tool manager
+//           where the scene has tools, a drag over the middle elsewhere;
+//   draw    one full frame drawn into the frame buffer;
+//   MB      texture bytes the texture cache holds after the build.
+// Goals: draw under 8 ms at 1080 x 1920, update + visit under 1 ms, build
+// under 100 ms. The table at the end gives medians over the repetitions
+// (--benchmark_repetitions); the machine's load moves single runs.
+//
+// A last case encodes the bath's 640 x 960 frame as the screenshot PNG.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "communal/GameData.h"
+#include "communal/scene_controller/SceneController.h"
+#include "communal/tool_core/Tool.h"
+#include "communal/tool_core/ToolManager.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "scene/BagDesignScene.h"
+#include "scene/BagShowScene.h"
+#include "scene/BathScene.h"
+#include "scene/DressUpScene.h"
+#include "scene/HIDDScene.h"
+#include "scene/HomeScene.h"
+#include "scene/MakeUpScene.h"
+#include "scene/PhotoScene.h"
+#include "scene/SpaScene.h"
+#include "scene/StreetViewScene.h"
+#include "support/Harness.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+struct SceneDef {
+    const char* name;
+    std::function<Scene*()> make;
+};
+
+const std::vector<SceneDef>& scenes() {
+    static const std::vector<SceneDef> defs = {
+        {"home", [] { return HomeScene::scene(); }},
+        {"hub", [] { return StreetViewScene::scene(); }},
+        {"bath", [] { return BathScene::scene(); }},
+        {"spa", [] { return SpaScene::scene(); }},
+        {"make-up", [] { return MakeUpScene::scene(); }},
+        {"dress-up", [] { return DressUpScene::scene(); }},
+        {"photo", [] { return PhotoScene::scene(); }},
+        {"bag design", [] { return BagDesignScene::scene(); }},
+        {"bag show", [] { return BagShowScene::scene(); }},
+        {"hidden objects", [] { return HIDDScene::scene(); }},
+    };
+    return defs;
+}
+
+struct Size2 {
+    int w, h;
+};
+const Size2 kSizes[] = {{640, 960}, {1080, 1920}};
+
+// The game booted at one frame size: the director, a virtual clock, a view
+// of that size and the application delegate launched (it sets the design
+// resolution, the search paths and runs the splash).
+class Game {
+public:
+    explicit Game(Size2 size) : m_size(size) {
+        char pattern[] = "/tmp/salon-scene-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_storage = made ? made : "/tmp";
+        FileUtils* files = FileUtils::getInstance();
+        files->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
+        files->setWritablePath(m_storage + "/");
+        salon_test::Harness::Options o;
+        o.frameSize = engine::Size(size.w, size.h);
+        o.designSize = engine::Size(0, 0);  // the game's screen adapter sets it
+        m_harness = std::make_unique<salon_test::Harness>(o);
+        static AppDelegate* app = new AppDelegate();  // one per process, as on the phone
+        m_harness->launch(*app);
+        m_harness->advance(1.0);
+    }
+    ~Game() {
+        m_harness.reset();
+        std::error_code ec;
+        fs::remove_all(m_storage, ec);
+    }
+    salon_test::Harness& h() { return *m_harness; }
+    Size2 size() const { return m_size; }
+
+    // A new game for the first model, as the home scene starts one.
+    static void newGame() {
+        GameData* data = GameData::getInstance();
+        data->clearAllData();
+        data->clearGameArmature();
+        data->setMakeUpSprite(nullptr);
+        data->setEyeShadowSprite(nullptr);
+        data->setModelId(0);
+        SceneController::getInstance()->setNextScene(nullptr);
+    }
+
+    // Leaves the running scene for an empty one and drops every texture
+    // nothing holds any more.
+    void emptyStage() {
+        m_harness->runScene(Scene::create());
+        m_harness->step(2);
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
+
+private:
+    Size2 m_size;
+    std::string m_storage;
+    std::unique_ptr<salon_test::Harness> m_harness;
+};
+
+Game& game(Size2 size) {
+    static std::unique_ptr<Game> current;
+    if (!current || current->size().w != size.w || current->size().h != size.h) {
+        current.reset();
+        current = std::make_unique<Game>(size);
+    }
+    return *current;
+}
+
+// Builds the scene and draws its first frame; milliseconds.
+double build(Game& g, const SceneDef& def) {
+    g.emptyStage();
+    Game::newGame();
+    const auto t0 = Clock::now();
+    Scene* scene = def.make();
+    if (scene) g.h().runScene(scene);
+    Director::getInstance()->drawFrame();
+    return msSince(t0);
+}
+
+// A finger for the stroke: the first tool of the tool manager standing on
+// the screen, or the middle of the screen.
+Vec2 strokeStart(bool& onTool) {
+    const Size win = Director::getInstance()->getWinSize();
+    for (Tool* tool : ToolManager::getInstance()->m_vTools) {
+        bool shown = tool->isRunning();
+        for (Node* n = tool; n && shown; n = n->getParent()) shown = n->isVisible();
+        if (!shown) continue;
+        const Vec2 c = tool->convertToWorldSpace(Vec2(tool->getContentSize().width / 2, tool->getContentSize().height / 2));
+        if (c.x < 0 || c.y < 0 || c.x > win.width || c.y > win.height) continue;
+        onTool = true;
+        return c;
+    }
+    onTool = false;
+    return Vec2(win.width / 2, win.height / 2);
+}
+
+struct Row {
+    std::vector<double> build, idle, stroke, draw;
+    double mb = 0;
+    bool tool = false;
+};
+std::map<std::string, Row>& rows() {
+    static std::map<std::string, Row> r;
+    return r;
+}
+std::string key(const SceneDef& def, Size2 s) { return std::string(def.name) + "@" + std::to_string(s.w); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+constexpr int kFrames = 60;
+
+// One repetition: a fresh build, a second of idle frames, a second of
+// stroke frames, then frames drawn. The benchmark's own time is the build.
+void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
+    Game& g = game(size);
+    Row& row = rows()[key(def, size)];
+    for (auto _ : state) {
+        const double b = build(g, def);
+        state.SetIterationTime(b / 1000.0);
+        state.PauseTiming();
+        row.build.push_back(b);
+        row.mb = double(TextureCache::getInstance()->getTextureBytes()) / (1024.0 * 1024.0);
+        Director* d = Director::getInstance();
+        // The intro (tool bars scrolling in, the model walking on) first.
+        g.h().advance(2.0);
+        std::vector<double> idle, stroke, draw;
+        for (int i = 0; i < kFrames; ++i) {
+            const auto t0 = Clock::now();
+            d->mainLoop(1.0f / 60);
+            idle.push_back(msSince(t0));
+        }
+        bool onTool = false;
+        const Vec2 from = strokeStart(onTool);
+        row.tool = onTool;
+        const Size win = d->getWinSize();
+        const Vec2 centre(win.width / 2, win.height / 2);
+        EventDispatcher* events = d->getEventDispatcher();
+        events->queueTouch(EventDispatcher::TouchPhase::Began, 0, from.x, from.y);
+        d->mainLoop(1.0f / 60);
+        for (int i = 1; i <= kFrames; ++i) {
+            Vec2 p;
+            if (i <= 10) {  // onto the model
+                p = from + (centre - from) * (i / 10.0);
+            } else {
+                const double a = (i - 10) * 0.25;
+                p = centre + Vec2(std::cos(a) * 120 - 120, std::sin(a) * 120);
+            }
+            events->queueTouch(EventDispatcher::TouchPhase::Moved, 0, p.x, p.y);
+            const auto t0 = Clock::now();
+            d->mainLoop(1.0f / 60);
+            stroke.push_back(msSince(t0));
+        }
+        events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, centre.x, centre.y);
+        d->mainLoop(1.0f / 60);
+        for (int i = 0; i < kFrames / 2; ++i) {
+            const auto t0 = Clock::now();
+            d->drawFrame();
+            draw.push_back(msSince(t0));
+        }
+        row.idle.push_back(median(idle));
+        row.stroke.push_back(median(stroke));
+        row.draw.push_back(median(draw));
+        state.ResumeTiming();
+    }
+    state.counters["idle_ms"] = row.idle.back();
+    state.counters["stroke_ms"] = row.stroke.back();
+    state.counters["draw_ms"] = row.draw.back();
+    state.counters["textures_MB"] = row.mb;
+}
+
+// The screenshot: the bath's frame read back and encoded as the PNG the
+// tour and the e2e runs write.
+std::vector<double>& encodeTimes() {
+    static std::vector<double> v;
+    return v;
+}
+void BM_ScreenshotEncode(benchmark::State& state) {
+    Game& g = game(kSizes[0]);
+    build(g, scenes()[2]);
+    g.h().advance(1.0);
+    Director::getInstance()->drawFrame();
+    Image* image = utils::newFrameBufferImage();
+    std::vector<unsigned char> png;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        image->encodePNG(png, true);
+        const double ms = msSince(t0);
+        encodeTimes().push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["bytes"] = double(png.size());
+    image->release();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setLogToStderr(false);
+    if (!fs::exists(std::string(SALON_ASSET_DIR) + "/studio")) {
+        std::fprintf(stderr, "scene_bench: no asset folder at %s (build the salon_assets target)\n", SALON_ASSET_DIR);
+        return 1;
+    }
+    for (Size2 size : kSizes)
+        for (const SceneDef& def : scenes()) {
+            const std::string name = std::string("scene/") + def.name + "/" + std::to_string(size.w) + "x" +
+                                     std::to_string(size.h);
+            benchmark::RegisterBenchmark(name.c_str(), [&def, size](benchmark::State& s) { runScene(s, def, size); })
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    benchmark::RegisterBenchmark("screenshot_encode/640x960", BM_ScreenshotEncode)
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\nmedians, ms (MB: textures held after the build)\n");
+    std::printf("%-15s | %7s %6s %6s %6s %6s | %7s %6s %6s %6s %6s\n", "", "640x960", "", "", "", "", "1080x1920",
+                "", "", "", "");
+    std::printf("%-15s | %7s %6s %6s %6s %6s | %7s %6s %6s %6s %6s\n", "scene", "build", "idle", "stroke", "draw",
+                "MB", "build", "idle", "stroke", "draw", "MB");
+    for (const SceneDef& def : scenes()) {
+        std::printf("%-15s", def.name);
+        for (Size2 size : kSizes) {
+            auto it = rows().find(key(def, size));
+            if (it == rows().end()) {
+                std::printf(" | %7s %6s %6s %6s %6s", "-", "-", "-", "-", "-");
+                continue;
+            }
+            const Row& r = it->second;
+            std::printf(" | %7.1f %6.2f %5.2f%s %6.2f %6.1f", median(r.build), median(r.idle), median(r.stroke),
+                        r.tool ? "t" : " ", median(r.draw), r.mb);
+        }
+        std::printf("\n");
+    }
+    std::printf("(stroke: t = a tool through the tool manager, otherwise a drag over the middle)\n");
+    if (!encodeTimes().empty())
+        std::printf("screenshot PNG encode, 640x960: %.2f ms\n", median(encodeTimes()));
+    benchmark::Shutdown();
+    return 0;
+}
