@@ -622,6 +622,15 @@ void Renderer::drawQuad(const TexturedQuad& q) {
     const bool uniformColour = vc.r == vc.a && vc.g == vc.a && vc.b == vc.a;
     const uint32_t vcPacked = packRGBA(vc.r, vc.g, vc.b, vc.a);
 
+    // Draws that cannot change a pixel (invisible layers and sprites: a
+    // zero source under over, a clear colour under alpha over) are common
+    // in the game's scenes and cost a whole-screen pass each at large frame
+    // sizes. A mask being written still needs their coverage.
+    if (!routine && !t->writing) {
+        const bool clearSource = vc.a == 0 && (mode == Mode::AlphaOver || (mode == Mode::Over && vcPacked == 0));
+        if (clearSource) return;
+    }
+
     FragmentFunction fragment;
     if (routine) {
         FragmentSetup setup;
