@@ -9,3 +9,12 @@ if(TARGET test_game_assets AND TARGET salon_assetgen_lib)
   target_link_libraries(test_game_assets PRIVATE salon_assetgen_lib)
   add_dependencies(test_game_assets salon_assets)
 endif()
+
+# The player's pieces that need no game: tests/host/player.
+if(TARGET salon_player)
+  salon_test_folder(host player)
+  if(TARGET test_host_player)
+    target_sources(test_host_player PRIVATE ${CMAKE_SOURCE_DIR}/host/player/JavaAnswers.cpp
+                                            ${CMAKE_SOURCE_DIR}/host/player/Script.cpp)
+  endif()
+endif()

@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "communal/module/QPXInternalLibManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -32,7 +34,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "host/jvm/JavaVM.h"
+#include "host/player/JavaAnswers.h"
 #include "host/player/Script.h"
+#include "host/player/Window.h"
 
 #ifndef SALON_ASSET_DIR
 #define SALON_ASSET_DIR "assets"
@@ -57,10 +61,25 @@ using StartupHook = void (*)(JNIEnv*, jobject);
 void usage() {
     std::fprintf(stderr,
                  "usage: salon [--frame WxH] [--script FILE] [--shots DIR] [--storage DIR] [--assets DIR]\n"
-                 "             [--no-java] [--dump FILE]\n"
-                 "Without --script the tour (tour.play in the asset folder) is played.\n\n%s",
-                 scriptHelp());
+                 "             [--no-java] [--dump FILE] [--window [--stats]]\n"
+                 "             [--ads shown|failed|ask] [--permissions granted|refused|ask] [--reward ITEM:AMOUNT]\n"
+                 "Without --script the tour (tour.play in the asset folder) is played.\n\n"
+                 "--window: play in a window%s on the real clock, 60 frames a second; without --script\n"
+                 "until the window is closed (which ends the game as the exit dialog's yes does). --stats\n"
+                 "prints the frame time once a second (the title always shows it). In the window:\n"
+                 "  left mouse button  a finger            Escape, Backspace  the back key\n"
+                 "  F9  to the background (so does minimising)   F10  back to the foreground (so does restoring)\n"
+                 "The Java side's answers: --ads (full-screen ads: shown and closed, failed, or waiting for a\n"
+                 "key) and --permissions (requests granted, refused, or waiting for a key) default to shown and\n"
+                 "granted in the window and to ask otherwise (a script answers with its java commands);\n"
+                 "--reward is what a rewarded ad gives (coins:5). Keys in the window:\n%s\n%s",
+                 windowBuilt() ? "" : " (not in this build: it has no SDL2)", JavaAnswers::keyHelp(), scriptHelp());
 }
+
+// The signal that asked the run to end, or 0.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void stopOnSignal(int signo) { g_stopSignal = signo; }
 
 // ---------------------------------------------------------------- the tree
 
@@ -215,10 +234,19 @@ private:
     bool boot(std::string& why);
     int execute(const Command& c);
     int fail(const Command& c, const std::string& found);
-    void frame() { Director::getInstance()->mainLoop(static_cast<float>(kFrame)); }
+    void frame() {
+        if (m_window)
+            m_window->frame();
+        else
+            Director::getInstance()->mainLoop(static_cast<float>(kFrame));
+        afterFrame();
+    }
     void frames(long n) {
         for (long i = 0; i < n && !m_ended; ++i) frame();
     }
+    void afterFrame();
+    void answer(const std::vector<std::string>& lines, const std::string& why);
+    void endGame();
     void touch(engine::EventDispatcher::TouchPhase phase, double x, double y) {
         Director::getInstance()->getEventDispatcher()->queueTouch(phase, 0, x, y);
         frame();
@@ -228,7 +256,10 @@ private:
     bool writeDump(const std::string& path);
     std::string javaCommand(const Command& c, bool& ok);
     void say(const Command& c, const std::string& what) {
-        std::printf("%4d  %-40s %s\n", c.line, c.text.c_str(), what.c_str());
+        if (c.line > 0)
+            std::printf("%4d  %-40s %s\n", c.line, c.text.c_str(), what.c_str());
+        else
+            std::printf("   -  %-40s %s\n", c.text.c_str(), what.c_str());
         std::fflush(stdout);
     }
 
@@ -244,7 +275,65 @@ private:
     size_t m_soundSeen = 0;
     std::vector<std::string> m_javaSeen;  // since the last expect-java
     int m_shotCount = 0;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<JavaAnswers> m_answers;  // null: only a script answers
+    std::string m_sceneShown;                // the running scene and its layers, as last told (window)
 };
+
+void Run::answer(const std::vector<std::string>& lines, const std::string& why) {
+    for (const std::string& line : lines) {
+        Script one = parseScript(line, "answer");
+        if (!one.error.empty() || one.commands.size() != 1) {
+            std::fprintf(stderr, "salon: %s\n", one.error.c_str());
+            continue;
+        }
+        Command c = one.commands[0];
+        c.line = 0;
+        c.text += " (" + why + ")";
+        execute(c);
+    }
+}
+
+void Run::afterFrame() {
+    if (m_answers && m_java) {
+        std::vector<std::string> calls = drainJavaRecord();
+        answer(m_answers->seen(calls), "--ads");
+        // A script's expect-java still sees every call.
+        if (!m_script.commands.empty())
+            for (std::string& s : calls) m_javaSeen.push_back(std::move(s));
+    }
+    if (g_stopSignal && !m_ended) {
+        std::printf("salon: stopped by signal %d\n", static_cast<int>(g_stopSignal));
+        std::fflush(stdout);
+        m_ended = true;
+    }
+    if (!m_window) return;
+    for (char letter : m_window->takeLetters()) {
+        if (!m_answers || !m_java) continue;
+        std::string why;
+        std::vector<std::string> lines = m_answers->key(letter, why);
+        if (!why.empty()) std::printf("salon: key %c: %s\n", letter - 'a' + 'A', why.c_str());
+        answer(lines, std::string("key ") + static_cast<char>(letter - 'a' + 'A'));
+    }
+    // What plays, for the person and for tests that watch the window.
+    std::string shown = describeScene(scene());
+    if (shown != m_sceneShown) {
+        m_sceneShown = shown;
+        std::printf("salon: scene %s\n", shown.c_str());
+        std::fflush(stdout);
+    }
+    if (m_window->closed() && !m_ended) {
+        std::printf("salon: the window was closed\n");
+        endGame();
+    }
+}
+
+// What the exit dialog's "yes" does.
+void Run::endGame() {
+    QPXInternalLibManager::getInstance()->endSession();
+    Director::getInstance()->end();
+    Director::getInstance()->exitProcess();
+}
 
 bool Run::boot(std::string& why) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -278,8 +367,17 @@ bool Run::boot(std::string& why) {
     fs::create_directories(external);
     files->setWritablePath(writable);
 
+    if (m_options.window) {
+        WindowSettings ws;
+        ws.frameWidth = m_options.frameWidth;
+        ws.frameHeight = m_options.frameHeight;
+        ws.stats = m_options.stats;
+        m_window = openWindow(ws, why);
+        if (!m_window) return false;
+    }
+
     engine::Clock* clock = engine::Clock::getInstance();
-    clock->setMode(engine::Clock::Mode::Virtual);
+    clock->setMode(m_window ? engine::Clock::Mode::System : engine::Clock::Mode::Virtual);
     clock->reset();
     Director* d = Director::getInstance();
     d->reset();
@@ -293,10 +391,25 @@ bool Run::boot(std::string& why) {
     d->setOpenGLView(view);
     d->setExitHook([this] { m_ended = true; });
 
+    // The Java side's standing answers.
+    std::string permissions = !m_options.permissions.empty() ? m_options.permissions
+                              : m_window                     ? std::string("granted")
+                                                             : std::string("ask");
+    std::string ads = !m_options.ads.empty() ? m_options.ads : m_window ? std::string("shown") : std::string("ask");
+    if (m_window || ads != "ask") {
+        AnswerSettings answers;
+        answers.ads = ads == "shown" ? AdAnswer::Shown : ads == "failed" ? AdAnswer::Failed : AdAnswer::Ask;
+        answers.askPermissions = permissions == "ask";
+        parseReward(m_options.reward, answers);
+        m_answers = std::make_unique<JavaAnswers>(answers);
+    }
+
     if (!m_options.noJava) {
         host::JvmSettings settings = host::defaultJvmSettings();
         settings.properties.emplace_back("salon.storage", external);
         settings.properties.emplace_back("salon.assets", root);
+        if (permissions != "ask")
+            settings.properties.emplace_back("salon.permissions", permissions == "granted" ? "grant" : "refuse");
         // The more-games service hands out pictures it downloaded; here they
         // are placeholders of the asset set.
         settings.properties.emplace_back("salon.moregames.button", root + "moregames/button.png");
@@ -443,7 +556,14 @@ int Run::execute(const Command& c) {
     const std::vector<double>& n = c.numbers;
     char buf[256];
     if (v == "wait") {
-        frames(std::lround(n[0] / kFrame));
+        if (m_window) {
+            // Frames on the real clock until that much game time has passed.
+            engine::Clock* clock = engine::Clock::getInstance();
+            double until = clock->now() + n[0];
+            while (!m_ended && clock->now() < until) frame();
+        } else {
+            frames(std::lround(n[0] / kFrame));
+        }
         say(c, "");
     } else if (v == "frames") {
         frames(static_cast<long>(n[0]));
@@ -617,7 +737,16 @@ int Run::execute(const Command& c) {
 }
 
 int Run::play() {
-    bool tour = m_options.script.empty();
+    // In the window without a script the person plays; the tour is for
+    // watching.
+    bool interactive = m_options.window && m_options.script.empty();
+    bool tour = m_options.script.empty() && !interactive;
+    if (m_options.window && !windowBuilt()) {
+        std::string why;
+        openWindow(WindowSettings(), why);
+        std::fprintf(stderr, "salon: %s\n", why.c_str());
+        return 2;
+    }
     std::string root = m_options.assets.empty() ? SALON_ASSET_DIR : m_options.assets;
     if (!fs::is_directory(root)) {
         std::fprintf(stderr,
@@ -630,7 +759,7 @@ int Run::play() {
         std::fprintf(stderr, "salon: the asset folder %s has no tour.play\n", root.c_str());
         return 2;
     }
-    m_script = readScript(scriptPath);
+    m_script = interactive ? parseScript("", "the window") : readScript(scriptPath);
     if (!m_script.error.empty()) {
         std::fprintf(stderr, "salon: %s\n", m_script.error.c_str());
         return 2;
@@ -639,8 +768,8 @@ int Run::play() {
               : tour                   ? std::string("out/tour")
                                        : "out/" + fs::path(scriptPath).stem().string();
     std::error_code ec;
-    fs::create_directories(m_shots, ec);
-    if (!fs::is_directory(m_shots)) {
+    if (!interactive) fs::create_directories(m_shots, ec);
+    if (!interactive && !fs::is_directory(m_shots)) {
         std::fprintf(stderr, "salon: cannot make the screenshot folder %s\n", m_shots.c_str());
         return 2;
     }
@@ -652,24 +781,36 @@ int Run::play() {
         std::fprintf(stderr, "salon: %s\n", why.c_str());
         return 1;
     }
-    std::printf("salon: %s, frame %dx%d, %s\n", tour ? "the tour" : scriptPath.c_str(), m_options.frameWidth,
-                m_options.frameHeight, m_java ? "with the Java side" : "without the Java side");
+    // Installed after the Java VM started, which sets handlers of its own:
+    // the run ends after its frame and the dump is still written.
+    std::signal(SIGINT, stopOnSignal);
+    std::signal(SIGTERM, stopOnSignal);
+    std::printf("salon: %s, frame %dx%d, %s\n",
+                interactive ? "playing in the window"
+                : tour      ? "the tour"
+                            : scriptPath.c_str(),
+                m_options.frameWidth, m_options.frameHeight, m_java ? "with the Java side" : "without the Java side");
     std::fflush(stdout);
 
     int result = 0;
     for (const Command& c : m_script.commands) {
         if (m_ended) {
-            std::printf("salon: the game ended the director; line %d and after are not played\n", c.line);
+            std::printf("salon: %s; line %d and after are not played\n",
+                        g_stopSignal ? "stopped" : "the game ended the director", c.line);
             break;
         }
         result = execute(c);
         if (result != 0) break;
     }
+    while (interactive && !m_ended) frame();
     if (!m_options.dump.empty() && !writeDump(m_options.dump)) {
         std::fprintf(stderr, "salon: the dump could not be written to %s\n", m_options.dump.c_str());
         if (result == 0) result = 1;
     }
-    if (result == 0)
+    if (g_stopSignal) result = 128 + static_cast<int>(g_stopSignal);
+    if (result == 0 && interactive)
+        std::printf("salon: the game ended\n");
+    else if (result == 0)
         std::printf("salon: done, %zu command(s), %d screenshot(s) in %s\n", m_script.commands.size(), m_shotCount,
                     m_shots.c_str());
     std::fflush(stdout);
@@ -717,6 +858,26 @@ bool parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.dump)) return usage(), false;
         } else if (a == "--no-java") {
             o.noJava = true;
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--ads" || a == "--permissions") {
+            std::string& out = a == "--ads" ? o.ads : o.permissions;
+            if (!value(out)) return usage(), false;
+            bool known = a == "--ads" ? (out == "shown" || out == "failed" || out == "ask")
+                                      : (out == "granted" || out == "refused" || out == "ask");
+            if (!known) {
+                std::fprintf(stderr, "salon: bad %s answer '%s'\n", a.c_str(), out.c_str());
+                return usage(), false;
+            }
+        } else if (a == "--reward") {
+            AnswerSettings check;
+            if (!value(o.reward)) return usage(), false;
+            if (!parseReward(o.reward, check)) {
+                std::fprintf(stderr, "salon: bad reward '%s' (ITEM:AMOUNT, a positive amount)\n", o.reward.c_str());
+                return usage(), false;
+            }
         } else if (a == "--help" || a == "-h") {
             usage();
             std::exit(0);

@@ -16,10 +16,19 @@
 // the next frame, so every input command runs the frame that delivers it.
 // A `shot` asks for a frame to be drawn and runs it (one frame of time).
 //
+// With --window the frames run in a desktop window on the real clock (see
+// Window.h; `wait` then waits for that much game time); without --script
+// the person plays until the window is closed, which ends the game as the
+// exit dialog's "yes" does. The Java side's standing answers (--ads,
+// --permissions; see JavaAnswers.h) default to shown and granted there.
+// SIGINT and SIGTERM end the run after the frame that runs; the dump is
+// still written.
+//
 // Results: 0 when every command ran and every expect held; 1 when an
 // expect failed (the line number, the command and what was found are
 // printed) or the game could not be booted; 2 for usage errors (bad
-// options, a missing asset folder, a script that does not parse).
+// options, a missing asset folder, a script that does not parse, no
+// window to be had); 128 + the signal's number when a signal ended it.
 #pragma once
 
 #include <string>
@@ -35,6 +44,11 @@ struct Options {
     std::string assets;   // "" = the build's asset folder
     std::string dump;     // written at exit when given
     bool noJava = false;
+    bool window = false;      // play in a desktop window on the real clock
+    bool stats = false;       // print the frame time once a second (window)
+    std::string ads;          // shown|failed|ask; "" = shown in the window, else ask
+    std::string permissions;  // granted|refused|ask; "" = granted in the window, else ask
+    std::string reward = "coins:5";  // ITEM:AMOUNT a rewarded ad gives
 };
 
 // Parses the command line; on a usage error prints why and the usage to

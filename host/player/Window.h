@@ -1,0 +1,55 @@
+// The player's desktop window (SDL2): shows the frame buffer the renderer
+// draws, runs the frames on the real clock and turns the person's mouse and
+// keys into what a phone would deliver.
+//
+// Rules it keeps:
+//  - One frame a slot of 1/60 s, each frame drawn. The frame's dt is the wall
+//    time since the previous frame began, so game time follows the wall
+//    clock; a frame that overruns its slot is not made up by running faster
+//    (the next frame starts at once, with the longer dt).
+//  - The window opens at the frame's aspect, at the frame's size when the
+//    screen has room (else scaled down), and shows the frame scaled to fit
+//    with the aspect kept whatever size it is given later. A window point
+//    is a frame pixel by scaling alone.
+//  - The left mouse button is one finger (touch id 0): press, move, release
+//    go through the event dispatcher in design points. Escape or Backspace
+//    is the back key (a release only, as Android reports it). F9 sends the
+//    app to the background and F10 brings it back; minimising and restoring
+//    the window does the same. Letter keys are kept for the caller (the Java
+//    side's answers). Closing the window is only noted: the caller ends the
+//    game.
+//  - The title shows the frame rate and the frame time (the time a frame's
+//    work takes, without the wait for its slot) once a second; with stats
+//    on, the same line is printed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace player {
+
+struct WindowSettings {
+    int frameWidth = 640;
+    int frameHeight = 960;
+    bool stats = false;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    // Delivers the window's events, runs one director frame on the real
+    // clock, shows it and waits for the next slot.
+    virtual void frame() = 0;
+    // True once the person closed the window.
+    virtual bool closed() const = 0;
+    // Letter keys (a-z) pressed since the last call, in order.
+    virtual std::string takeLetters() = 0;
+};
+
+// False when the player was built without SDL2.
+bool windowBuilt();
+
+// The window, or null with the reason (no display; no SDL2 in this build).
+std::unique_ptr<Window> openWindow(const WindowSettings& settings, std::string& why);
+
+}  // namespace player

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The player's window played as a person would: under a virtual X server,
+# with real X pointer and key events (xdotool, through XTEST) at window
+# coordinates. Home comes up after the splash; two clicks on the first model
+# go through the loading scene to the street hub; Escape there asks the
+# hub's question. SIGTERM then ends the player, which still writes its dump.
+#
+# Every wait is on a condition (a line of the player's output, the window's
+# existence), bounded; nothing sleeps and hopes.
+#
+# usage: play_in_window.sh PLAYER OUTPUT_DIR
+set -euo pipefail
+player=$1
+out=$2
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb=""
+salon=""
+cleanup() {
+  if [ -n "$salon" ] && kill -0 "$salon" 2>/dev/null; then kill -KILL "$salon" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ] && kill -0 "$xvfb" 2>/dev/null; then kill -TERM "$xvfb" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  echo "--- player output" >&2
+  cat "$out/salon.out" >&2 || true
+  echo "--- player log (last lines)" >&2
+  tail -n 30 "$out/salon.err" >&2 || true
+  exit 1
+}
+
+# wait_for WHAT SECONDS COMMAND...: runs COMMAND ten times a second until it
+# succeeds; fails the test after SECONDS.
+wait_for() {
+  local what=$1 seconds=$2
+  shift 2
+  local tries=$((seconds * 10))
+  for ((i = 0; i < tries; ++i)); do
+    if "$@"; then return 0; fi
+    if [ -n "$salon" ] && ! kill -0 "$salon" 2>/dev/null; then fail "the player ended while waiting for $what"; fi
+    sleep 0.1
+  done
+  fail "no $what after ${seconds}s"
+}
+
+said() { grep -qE "$1" "$out/salon.out"; }
+logged() { grep -qF "$1" "$out/salon.err"; }
+
+# A display of its own (the server picks a free number), 1280x1024.
+exec 3>"$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+wait_for "X display" 10 test -s "$out/display"
+export DISPLAY=":$(head -n 1 "$out/display")"
+
+"$player" --window --dump "$out/final.json" >"$out/salon.out" 2>"$out/salon.err" &
+salon=$!
+
+window=$(timeout 60 xdotool search --sync --classname '^salon$' | head -n 1) || fail "no window"
+[ -n "$window" ] || fail "no window"
+
+# The frame (640x960) fits the screen as it is.
+geometry=$(xdotool getwindowgeometry --shell "$window")
+width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+[ "$width" = 640 ] && [ "$height" = 960 ] || fail "the window is ${width}x${height}, not 640x960"
+
+# A point of the frame (design points, y up, on the 640x960 frame) in the
+# window: scaling alone.
+click_frame() {
+  local x=$(($1 * width / 640)) y=$(((960 - $2) * height / 960))
+  xdotool mousemove --window "$window" "$x" "$y" click 1
+}
+
+wait_for "home scene" 60 said '^salon: scene Scene \[HomeScene'
+# The first model, twice: chosen, then taken to the street.
+click_frame 360 450
+click_frame 360 450
+wait_for "street hub" 60 said '^salon: scene Scene \[StreetViewScene'
+
+# Escape is the back key; the key goes to the window under the pointer.
+xdotool key Escape
+wait_for "back key" 30 logged "6 onKeyReleased"
+
+kill -TERM "$salon"
+rc=0
+wait "$salon" || rc=$?
+salon=""
+[ "$rc" = 143 ] || fail "the player exited $rc after SIGTERM, not 143"
+said '^salon: stopped by signal 15$' || fail "the player did not say it was stopped"
+[ -s "$out/final.json" ] || fail "no dump after SIGTERM"
+grep -q '"StreetViewScene"' "$out/final.json" || fail "the dump has no street hub"
+grep -qF 'Do you want to go back and choose other models? All change will be lost.' "$out/final.json" ||
+  fail "the dump has no hub question"
+echo "the street hub and its question, played in the window"
