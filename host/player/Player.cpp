@@ -312,7 +312,10 @@ void Run::afterFrame() {
         if (!m_answers || !m_java) continue;
         std::string why;
         std::vector<std::string> lines = m_answers->key(letter, why);
-        if (!why.empty()) std::printf("salon: key %c: %s\n", letter - 'a' + 'A', why.c_str());
+        if (!why.empty()) {
+            std::printf("salon: key %c: %s\n", letter - 'a' + 'A', why.c_str());
+            std::fflush(stdout);
+        }
         answer(lines, std::string("key ") + static_cast<char>(letter - 'a' + 'A'));
     }
     // What plays, for the person and for tests that watch the window.
