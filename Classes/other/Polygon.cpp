@@ -5,6 +5,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/DrawPrimitives.h"
 
 namespace {
 
@@ -48,11 +49,19 @@ engine::Vec2 Polygon::getVectAt(int i) const {
     return m_points[static_cast<size_t>(i)];
 }
 
+template <class Line>
+static void outline(const std::vector<Vec2>& points, Line line) {
+    if (points.size() < 2) return;
+    line(points.back(), points.front());
+    for (size_t i = 0; i + 1 < points.size(); ++i) line(points[i], points[i + 1]);
+}
+
+void Polygon::draw() const { outline(m_points, engine::DrawPrimitives::drawLine); }
+
 void Polygon::draw(engine::DrawNode* canvas) const {
-    if (!canvas || m_points.size() < 2) return;
+    if (!canvas) return;
     const engine::Color4F colour(1, 1, 1, 1);
-    canvas->drawLine(m_points.back(), m_points.front(), colour);
-    for (size_t i = 0; i + 1 < m_points.size(); ++i) canvas->drawLine(m_points[i], m_points[i + 1], colour);
+    outline(m_points, [canvas, &colour](const Vec2& a, const Vec2& b) { canvas->drawLine(a, b, colour); });
 }
 
 bool ptInPolygon(const engine::Vec2& point, Polygon polygon) {

@@ -14,7 +14,11 @@
 //   game always did: touching shapes overlap, and a polygon whose edges are
 //   all shorter than one point gives no separating axis. They need at
 //   least one vertex in each polygon (an empty one is reported apart).
-// - draw() adds the outline as one-point lines to a draw node (debug only).
+// - Outline drawing (debug only), lines from the last vertex to vertex 0,
+//   then 0-1, 1-2, ... to the last; nothing with fewer than 2 vertices.
+//   draw() draws them at once with the engine's line primitive, for use
+//   inside a node's draw() (in that node's space, in the primitive's current
+//   colour); draw(DrawNode*) adds them to a draw node as one-point lines.
 #pragma once
 
 #include <vector>
@@ -36,7 +40,7 @@ public:
     int getVecNum() const { return static_cast<int>(m_points.size()); }
     const std::vector<engine::Vec2>& points() const { return m_points; }
 
-    // Lines from the last vertex to vertex 0, then 0-1, 1-2, ... to the last.
+    void draw() const;
     void draw(engine::DrawNode* canvas) const;
 
 private:

@@ -53,6 +53,10 @@ public:
 
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 
+    // The quad of a line of width 2 x halfWidth with square ends (shared
+    // with the immediate lines of DrawPrimitives).
+    static std::vector<Vec2> lineQuad(const Vec2& from, const Vec2& to, double halfWidth);
+
 protected:
     DrawNode() = default;
     struct Shape {
@@ -61,7 +65,6 @@ protected:
     };
     void addShape(std::vector<Vec2> points, const Color4F& color);
     static std::vector<Vec2> capsule(const Vec2& from, const Vec2& to, double radius);
-    static std::vector<Vec2> lineQuad(const Vec2& from, const Vec2& to, double halfWidth);
 
     std::vector<Shape> m_shapes;
     BlendFunc m_blend = BlendFunc::ALPHA_PREMULTIPLIED;

@@ -5,6 +5,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -571,7 +572,10 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
         if (c->m_localZOrder >= 0) break;
         c->visit(renderer, m_modelViewTransform, flags);
     }
-    if (renderer) draw(renderer, m_modelViewTransform, flags);
+    if (renderer) {
+        DrawPrimitives::Pass pass(renderer, m_modelViewTransform);
+        draw(renderer, m_modelViewTransform, flags);
+    }
     for (; i < kids.size(); ++i) kids[i]->visit(renderer, m_modelViewTransform, flags);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -349,7 +350,10 @@ void Widget::visit(Renderer* renderer, const AffineTransform& parentTransform, u
 
     // The widget's own drawing (a panel's colour), then its renderers
     // (pictures, titles), then the children.
-    if (renderer) draw(renderer, m_modelViewTransform, flags);
+    if (renderer) {
+        DrawPrimitives::Pass pass(renderer, m_modelViewTransform);
+        draw(renderer, m_modelViewTransform, flags);
+    }
     if (m_protectedDirty) {
         std::stable_sort(m_protectedChildren.raw().begin(), m_protectedChildren.raw().end(),
                          [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });

@@ -5,6 +5,7 @@
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventListener.h"
+#include "engine/render/DrawPrimitives.h"
 
 using namespace engine;
 
@@ -88,7 +89,10 @@ void ScribbleArmatureNode::visit(Renderer* renderer, const AffineTransform& pare
     const auto& kids = m_children.data();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) kids[i]->visit(renderer, m_modelViewTransform, flags);
-    if (renderer) draw(renderer, m_modelViewTransform, flags);
+    if (renderer) {
+        engine::DrawPrimitives::Pass pass(renderer, m_modelViewTransform);
+        draw(renderer, m_modelViewTransform, flags);
+    }
     updateTransform();
     for (; i < kids.size(); ++i) kids[i]->visit(renderer, m_modelViewTransform, flags);
 }

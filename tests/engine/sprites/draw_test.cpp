@@ -5,9 +5,11 @@
 #include "PixelFixture.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/ui/Widget.h"
 
 using namespace engine;
 using pixel_test::Canvas;
@@ -100,6 +102,53 @@ TEST_F(DrawTest, DrawNodeShapesCoverTheirPixels) {
 
     d->clear();
     EXPECT_EQ(render(d, 20, 20).opaqueCount(), 0);
+}
+
+// Draws a half-transparent red line from its own draw(), as debug code does.
+template <class Base>
+class LineDrawer : public Base {
+public:
+    static LineDrawer* create() {
+        auto* n = new LineDrawer();
+        n->init();
+        n->autorelease();
+        return n;
+    }
+    void draw(Renderer*, const AffineTransform&, uint32_t) override {
+        DrawPrimitives::setDrawColor4F(1, 0, 0, 0.5f);
+        DrawPrimitives::drawLine(Vec2(1, 3.5), Vec2(15, 12.5));
+        DrawPrimitives::setDrawColor4F(1, 1, 1, 1);
+    }
+};
+
+// The immediate line of a node's drawing pass lands exactly where a draw
+// node's line does, through the node's whole transform, for plain nodes and
+// widgets alike; outside any pass it draws nothing.
+TEST_F(DrawTest, ImmediateLinesInANodesDrawMatchTheDrawNodesLine) {
+    DrawNode* reference = DrawNode::create();
+    reference->drawLine(Vec2(1, 3.5), Vec2(15, 12.5), Color4F(1, 0, 0, 0.5f));
+    Node* nodes[] = {LineDrawer<Node>::create(), LineDrawer<ui::Widget>::create()};
+    for (Node* drawer : nodes) {
+        SCOPED_TRACE(drawer->getDescription());
+        for (Node* n : {static_cast<Node*>(reference), drawer}) {
+            n->setPosition(3, 2);
+            n->setRotation(20);
+        }
+        const Canvas want = render(reference, 24, 24);
+        ASSERT_GT(want.opaqueCount(), 10);
+        EXPECT_EQ(render(drawer, 24, 24).rows, want.rows);
+    }
+
+    RenderTexture* rt = RenderTexture::create(24, 24);
+    rt->beginWithClear(0, 0, 0, 0);
+    DrawPrimitives::drawLine(Vec2(1, 3.5), Vec2(15, 12.5));
+    rt->end();
+    Image* image = rt->newImage();
+    ASSERT_NE(image, nullptr);
+    int drawn = 0;
+    for (size_t i = 3; i < image->getDataLen(); i += 4) drawn += image->getData()[i] != 0;
+    EXPECT_EQ(drawn, 0);
+    image->release();
 }
 
 class ClipTest : public PixelTest {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/DrawNode.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "other/Polygon.h"
@@ -211,6 +212,56 @@ TEST_F(PolygonDraw, OutlineIsClosedWithOneLinePerEdge) {
     EXPECT_EQ(alphaAt(5, 5), 0);    // inside
     EXPECT_EQ(alphaAt(15, 15), 0);  // outside, beyond the diagonal
     image->release();
+}
+
+// A node that outlines a polygon from its own draw(), as debug code does.
+class OutlineNode : public engine::Node {
+public:
+    explicit OutlineNode(Polygon polygon) : m_polygon(std::move(polygon)) { init(); }
+    void draw(engine::Renderer*, const engine::AffineTransform&, uint32_t) override { m_polygon.draw(); }
+
+private:
+    Polygon m_polygon;
+};
+
+TEST_F(PolygonDraw, InsideANodesDrawTheOutlineIsDrawnAtOnceInTheNodesSpace) {
+    const Polygon triangle = make({{2.5, 2.5}, {17.5, 2.5}, {2.5, 17.5}});
+    auto* node = new OutlineNode(triangle);
+    node->setPosition(4, 0);
+    engine::RenderTexture* rt = engine::RenderTexture::create(24, 20);
+    engine::DrawPrimitives::setDrawColor4F(1, 0, 0, 1);
+    rt->begin();
+    triangle.draw();  // outside any node's draw: nothing to draw with
+    rt->visitNode(node);
+    rt->end();
+    engine::DrawPrimitives::setDrawColor4F(1, 1, 1, 1);
+    engine::Image* image = rt->newImage(false);  // row 0 = y 0
+    ASSERT_NE(image, nullptr);
+    auto pixel = [image](int x, int y) { return image->getData() + (static_cast<size_t>(y) * 24 + x) * 4; };
+    // Moved by the node's 4 points: the closing edge at x = 6, the first at y = 2.
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{6, 10}, {14, 2}, {14, 9}}) {
+        EXPECT_EQ(pixel(x, y)[0], 255) << x << "," << y;
+        EXPECT_EQ(pixel(x, y)[1], 0) << x << "," << y;
+        EXPECT_EQ(pixel(x, y)[3], 255) << x << "," << y;
+    }
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 10}, {9, 6}, {19, 15}})
+        EXPECT_EQ(pixel(x, y)[3], 0) << x << "," << y;  // unmoved edge, inside, outside
+    image->release();
+
+    // Fewer than two vertices draw nothing.
+    auto* dot = new OutlineNode(make({{5, 5}}));
+    engine::RenderTexture* empty = engine::RenderTexture::create(10, 10);
+    empty->begin();
+    empty->visitNode(dot);
+    empty->end();
+    engine::Image* blank = empty->newImage(false);
+    ASSERT_NE(blank, nullptr);
+    int drawn = 0;
+    for (size_t i = 3; i < blank->getDataLen(); i += 4) drawn += blank->getData()[i] != 0;
+    EXPECT_EQ(drawn, 0);
+    blank->release();
+    node->release();
+    dot->release();
 }
 
 }  // namespace
