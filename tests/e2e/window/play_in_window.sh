@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # The player's window played as a person would: under a virtual X server,
 # with real X pointer and key events (xdotool, through XTEST) at window
-# coordinates. Home comes up after the splash; two clicks on the first model
-# go through the loading scene to the street hub; Escape there asks the
-# hub's question. SIGTERM then ends the player, which still writes its dump.
+# coordinates.
+#  1. Home comes up after the splash; two clicks on the first model go
+#     through the loading scene to the street hub; Escape there asks the
+#     hub's question. SIGTERM then ends the player, which still writes its
+#     dump.
+#  2. On home the window is closed (as a window manager asks): the game ends
+#     as the exit dialog's "yes" ends it, and the dump is written.
 #
 # Every wait is on a condition (a line of the player's output, the window's
 # existence), bounded; nothing sleeps and hopes.
 #
-# usage: play_in_window.sh PLAYER OUTPUT_DIR
+# usage: play_in_window.sh PLAYER CLOSE_WINDOW OUTPUT_DIR
 set -euo pipefail
 player=$1
-out=$2
+close_window=$2
+out=$3
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -26,9 +31,9 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*" >&2
   echo "--- player output" >&2
-  cat "$out/salon.out" >&2 || true
+  cat "$run/salon.out" >&2 || true
   echo "--- player log (last lines)" >&2
-  tail -n 30 "$out/salon.err" >&2 || true
+  tail -n 30 "$run/salon.err" >&2 || true
   exit 1
 }
 
@@ -46,8 +51,8 @@ wait_for() {
   fail "no $what after ${seconds}s"
 }
 
-said() { grep -qE "$1" "$out/salon.out"; }
-logged() { grep -qF "$1" "$out/salon.err"; }
+said() { grep -qE "$1" "$run/salon.out"; }
+logged() { grep -qF "$1" "$run/salon.err"; }
 
 # A display of its own (the server picks a free number), 1280x1024.
 exec 3>"$out/display"
@@ -57,17 +62,31 @@ exec 3>&-
 wait_for "X display" 10 test -s "$out/display"
 export DISPLAY=":$(head -n 1 "$out/display")"
 
-"$player" --window --dump "$out/final.json" >"$out/salon.out" 2>"$out/salon.err" &
-salon=$!
+# start_player NAME: the player in the window, its output in $out/NAME;
+# sets $salon, $window, $width and $height.
+start_player() {
+  run="$out/$1"
+  mkdir -p "$run"
+  "$player" --window --dump "$run/final.json" >"$run/salon.out" 2>"$run/salon.err" &
+  salon=$!
+  window=$(timeout 60 xdotool search --sync --classname '^salon$' | head -n 1) || fail "no window"
+  [ -n "$window" ] || fail "no window"
+  # The frame (640x960) fits the screen as it is.
+  local geometry
+  geometry=$(xdotool getwindowgeometry --shell "$window")
+  width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  [ "$width" = 640 ] && [ "$height" = 960 ] || fail "the window is ${width}x${height}, not 640x960"
+}
 
-window=$(timeout 60 xdotool search --sync --classname '^salon$' | head -n 1) || fail "no window"
-[ -n "$window" ] || fail "no window"
-
-# The frame (640x960) fits the screen as it is.
-geometry=$(xdotool getwindowgeometry --shell "$window")
-width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-[ "$width" = 640 ] && [ "$height" = 960 ] || fail "the window is ${width}x${height}, not 640x960"
+# end_player CODE: waits for the player to exit with CODE.
+end_player() {
+  local rc=0
+  wait "$salon" || rc=$?
+  salon=""
+  [ "$rc" = "$1" ] || fail "the player exited $rc, not $1"
+  [ -s "$run/final.json" ] || fail "no dump"
+}
 
 # A point of the frame (design points, y up, on the 640x960 frame) in the
 # window: scaling alone.
@@ -76,24 +95,30 @@ click_frame() {
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
+# 1. Into the street hub with the mouse, its question with Escape, SIGTERM.
+start_player street
 wait_for "home scene" 60 said '^salon: scene Scene \[HomeScene'
 # The first model, twice: chosen, then taken to the street.
 click_frame 360 450
 click_frame 360 450
 wait_for "street hub" 60 said '^salon: scene Scene \[StreetViewScene'
-
 # Escape is the back key; the key goes to the window under the pointer.
 xdotool key Escape
 wait_for "back key" 30 logged "6 onKeyReleased"
-
 kill -TERM "$salon"
-rc=0
-wait "$salon" || rc=$?
-salon=""
-[ "$rc" = 143 ] || fail "the player exited $rc after SIGTERM, not 143"
+end_player 143
 said '^salon: stopped by signal 15$' || fail "the player did not say it was stopped"
-[ -s "$out/final.json" ] || fail "no dump after SIGTERM"
-grep -q '"StreetViewScene"' "$out/final.json" || fail "the dump has no street hub"
-grep -qF 'Do you want to go back and choose other models? All change will be lost.' "$out/final.json" ||
+grep -q '"StreetViewScene"' "$run/final.json" || fail "the dump has no street hub"
+grep -qF 'Do you want to go back and choose other models? All change will be lost.' "$run/final.json" ||
   fail "the dump has no hub question"
-echo "the street hub and its question, played in the window"
+
+# 2. The window closed on home ends the game.
+start_player close
+wait_for "home scene" 60 said '^salon: scene Scene \[HomeScene'
+"$close_window" "$window" || fail "the close request could not be sent"
+end_player 0
+said '^salon: the window was closed$' || fail "the player did not see the window closed"
+said '^salon: the game ended$' || fail "the game did not end"
+grep -q '"HomeScene"' "$run/final.json" || fail "the dump has no home scene"
+
+echo "the street hub and its question played in the window; closing the window ended the game"
