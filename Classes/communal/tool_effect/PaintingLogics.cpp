@@ -195,6 +195,9 @@ bool Logic_2::init() { return true; }
 void Logic_2::dataRefresh() {
     OperateLogic::dataRefresh();
     if (!m_pData) return;
+    // As a fresh eraser: a refresh to another bone (or to none) must not
+    // leave it fading the bone it had.
+    m_pScribbleNode = nullptr;
     m_pArmature = armatureOf(m_pData);
     if (!m_pArmature) return;
     Bone* bone = boneOf(m_pArmature, m_pData->boneName);

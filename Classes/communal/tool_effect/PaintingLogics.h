@@ -24,9 +24,11 @@
 //   holds such moves back the same way: its timer keeps repainting the
 //   latest segment at least a point long, which a run of short moves
 //   replaces once their stretch reaches a point.
-// - Logic_2's refresh stamps its picture with the painter's fresh-painter
-//   output (solid, rate 1, no brush alpha test), whatever the last press
-//   of an eraser left set, so the picture lands as it is.
+// - Logic_2's refresh acts as on a fresh eraser: it starts without a
+//   painter (a refresh to a missing bone leaves none), and it stamps its
+//   picture with the fresh-painter output (solid, rate 1, no brush alpha
+//   test), whatever the last press of an eraser left set, so the picture
+//   lands as it is.
 // - Logic_2's paint timer runs only from a press (with a painter) to its end;
 //   a logic that goes while it runs takes its timer with it.
 // - The wipe of Logic_1's family (clearResults): the painter and its canvas

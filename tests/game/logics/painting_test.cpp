@@ -212,6 +212,17 @@ TEST_F(PaintingTest, ARefreshAfterAPressStampsThePictureAsAFreshEraserWould) {
     EXPECT_GT(faded.a, 0);
     EXPECT_EQ(faded.b, faded.a);
     EXPECT_EQ(at(p->getCanvas(), 15, 5), kBlue);
+
+    // Refreshed to a bone the model lacks, it fades nothing, yet reports.
+    r->boneName = "chin";
+    tool->m_pLogic->dataRefresh();
+    EXPECT_EQ(dynamic_cast<Logic_2*>(tool->m_pLogic)->m_pScribbleNode, nullptr);
+    heard.clear();
+    press({Vec2(193, 300), Vec2(203, 300)});
+    h->advance(0.12);
+    h->touchUp(203, 300);
+    EXPECT_EQ(at(p->getCanvas(), 8, 5), kBlue);
+    EXPECT_EQ(events(), (std::vector<std::string>{"logic_begin chin", "logic_done chin"}));
 }
 
 TEST_F(PaintingTest, APaintingAndAnErasingToolShareOnePainter) {
