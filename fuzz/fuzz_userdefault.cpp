@@ -22,6 +22,7 @@ std::string workDir() {
                         std::to_string(::getpid()) + "/";
         engine::FileUtils::getInstance()->createDirectory(d);
         engine::FileUtils::getInstance()->setWritablePath(d);
+        engine::UserDefault::setSyncOnFlush(false);  // a throw-away store: no disk sync per input
         return d;
     }();
     return dir;

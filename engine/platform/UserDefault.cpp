@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 UserDefault* s_instance = nullptr;
+bool s_syncOnFlush = true;
 
 constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kRootName = "userDefaultRoot";
@@ -206,6 +207,10 @@ void UserDefault::deleteValueForKey(const char* key) {
     if (key) m_values.erase(key);
 }
 
+void UserDefault::setSyncOnFlush(bool sync) { s_syncOnFlush = sync; }
+
+bool UserDefault::isSyncOnFlush() { return s_syncOnFlush; }
+
 bool UserDefault::flush() {
     ++m_flushCount;
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot version=\"1\">\n";
@@ -232,7 +237,7 @@ bool UserDefault::flush() {
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = ok && std::fflush(f) == 0;
     // The data must be on disk before the rename makes it the store.
-    ok = ok && ::fsync(::fileno(f)) == 0;
+    ok = ok && (!s_syncOnFlush || ::fsync(::fileno(f)) == 0);
     int savedErrno = errno;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {

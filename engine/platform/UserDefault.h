@@ -11,7 +11,9 @@
 // - `flush()` writes the whole store at once and atomically: into
 //   "<file>.tmp" next to it, synced, then renamed over the file. A failed
 //   write leaves the previous file untouched and no temp file behind, logs
-//   one line and returns false.
+//   one line and returns false. setSyncOnFlush(false) (process-wide, for
+//   fuzzing and other throw-away stores) leaves out the sync: the write is
+//   still whole-or-nothing for the process, only not yet on the disk.
 // - The file is "UserDefault.xml" under FileUtils' writable path, read the
 //   first time the store is used. A missing file reads as an empty store; a
 //   corrupt one reads as an empty store with one log line (and is replaced
@@ -63,6 +65,11 @@ public:
     void deleteValueForKey(const char* key);
 
     bool flush();
+
+    // Whether flush() syncs the file to the disk before the rename (true
+    // unless set otherwise; kept across destroyInstance()).
+    static void setSyncOnFlush(bool sync);
+    static bool isSyncOnFlush();
 
     // Forget unflushed changes and read the file again (a restart).
     void reloadForTests();

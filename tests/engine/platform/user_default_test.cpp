@@ -75,22 +75,34 @@ TEST_F(UserDefaultTest, SettersShowAtOnceButOnlyAFlushSurvivesARestart) {
     EXPECT_FALSE(store()->getBoolForKey("AllAudio", false));
 }
 
+// Also with the sync left out (fuzzing's setting): only a power loss could
+// lose such a flush, not the process dying.
 TEST_F(UserDefaultTest, AFlushedValueSurvivesTheProcessBeingKilled) {
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // A separate process writes, flushes and dies without any clean-up.
-        UserDefault::getInstance()->setIntegerForKey("key_rewarding_num", 5);
-        UserDefault::getInstance()->flush();
-        UserDefault::getInstance()->setIntegerForKey("unflushed", 1);
-        ::_exit(0);
+    EXPECT_TRUE(UserDefault::isSyncOnFlush());  // the default
+    for (bool sync : {true, false}) {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        UserDefault::destroyInstance();
+        std::filesystem::remove(UserDefault::getXMLFilePath());
+        std::fflush(nullptr);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A separate process writes, flushes and dies without any clean-up.
+            UserDefault::setSyncOnFlush(sync);
+            UserDefault::destroyInstance();  // the setting outlives the store
+            UserDefault::getInstance()->setIntegerForKey("key_rewarding_num", sync ? 5 : 6);
+            UserDefault::getInstance()->flush();
+            UserDefault::getInstance()->setIntegerForKey("unflushed", 1);
+            ::_exit(UserDefault::isSyncOnFlush() == sync ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(store()->getIntegerForKey("key_rewarding_num"), sync ? 5 : 6);
+        EXPECT_EQ(store()->getIntegerForKey("unflushed", -1), -1);
+        EXPECT_FALSE(std::filesystem::exists(tempPath()));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(store()->getIntegerForKey("key_rewarding_num"), 5);
-    EXPECT_EQ(store()->getIntegerForKey("unflushed", -1), -1);
 }
 
 TEST_F(UserDefaultTest, AwkwardKeysAndValuesRoundTripByteForByte) {
