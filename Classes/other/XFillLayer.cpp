@@ -75,7 +75,16 @@ bool XFillLayer::initWithFolder(const std::string& folder) {
 
     char path[1024];
     std::snprintf(path, sizeof(path), "%s/res.plist", folder.c_str());
-    m_resList = FileUtils::getInstance()->getValueVectorFromFile(path);
+    // The list reader logs a file it cannot read; the strip adds its own
+    // line only for a list that reads but holds nothing to lay out, so a bad
+    // file is named once.
+    std::vector<LogLine> readerLines;
+    {
+        LogCapture capture(false);
+        m_resList = FileUtils::getInstance()->getValueVectorFromFile(path);
+        readerLines = capture.lines();
+    }
+    for (const LogLine& line : readerLines) logLine(line.priority, line.tag, line.text);
     for (const Value& entry : m_resList) {
         const Size size = sizeFromString(entry.asString());
         m_totalWidth = static_cast<int>(std::trunc(m_totalWidth + size.width));
@@ -90,7 +99,7 @@ bool XFillLayer::initWithFolder(const std::string& folder) {
     double sum = 0;
     for (const Size& size : m_itemSizes) sum += size.width;
     m_bLayable = !m_itemSizes.empty() && m_totalWidth > 0 && sum > 0;
-    if (!m_bLayable)
+    if (!m_bLayable && readerLines.empty())
         log("XFillLayer: %s lists no tiles of positive total width; the strip stays empty", path);
     return true;
 }

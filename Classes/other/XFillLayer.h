@@ -20,7 +20,9 @@
 //   layout is still added where it was computed; the next layout removes it.
 //   A picture that cannot be loaded leaves a gap (the decoder logs why).
 // - An empty or missing list, or one whose widths do not add up to a
-//   positive period, lays out nothing (no tiles, no division by zero).
+//   positive period, lays out nothing (no tiles, no division by zero), with
+//   one log line naming the list: the reader's when it cannot read the
+//   file, else the strip's.
 // - The owner moves the strip with the ordinary position setters; the strip
 //   notices at its next frame. The per-frame update runs only while the
 //   strip is on the stage; leaving the stage cancels every pending

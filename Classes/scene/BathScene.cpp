@@ -186,7 +186,8 @@ void BathScene::initModel() {
         _G_SetPositon(m_pModel, 320, 480, kBorderDesign, kBorderDesign);
         addToContentLayer(m_pModel, -1);
     } else {
-        log("BathScene: no model armature '%s' in '%s'", kModelName, kModelFile);
+        // The armature reader has named the file and why it failed.
+        log("BathScene: no model armature '%s'", kModelName);
     }
     data->addArmatureFileInfo(kFishFile);
     m_pFish = Armature::create(kFishName);

@@ -1,6 +1,9 @@
 #include "engine/audio/SimpleAudioEngine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -16,6 +19,40 @@ AudioCall makeCall(const char* name, const std::string& path = std::string()) {
     c.path = path;
     return c;
 }
+bool endsWith(const std::string& path, const char* ext) {
+    const size_t n = std::strlen(ext);
+    if (path.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != ext[i]) return false;
+    return true;
+}
+
+// Why a device's decoder would refuse the file at once (null when it
+// would start playing): judged from its first bytes, as far as the
+// extension names a format.
+const char* unplayable(const std::string& full) {
+    unsigned char head[12] = {};
+    size_t got = 0;
+    if (std::FILE* f = std::fopen(full.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    } else {
+        return "unreadable";
+    }
+    if (got == 0) return "empty file";
+    if (endsWith(full, ".mp3")) {
+        const bool tag = got >= 3 && std::memcmp(head, "ID3", 3) == 0;
+        const bool frame = got >= 2 && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+        return tag || frame ? nullptr : "not an MPEG audio file";
+    }
+    if (endsWith(full, ".wav"))
+        return got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0
+                   ? nullptr
+                   : "not a WAVE file";
+    if (endsWith(full, ".ogg")) return got >= 4 && std::memcmp(head, "OggS", 4) == 0 ? nullptr : "not an Ogg file";
+    return nullptr;
+}
+
 }  // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance() {
@@ -31,8 +68,13 @@ bool SimpleAudioEngine::fileFound(const std::string& path, const char* what) {
         if (m_loggedMissing.insert(path).second) log("SimpleAudioEngine: %s with an empty path: nothing plays", what);
         return false;
     }
-    if (FileUtils::getInstance()->isFileExist(path)) return true;
-    if (m_loggedMissing.insert(path).second) log("SimpleAudioEngine: %s: file not found: %s", what, path.c_str());
+    if (!FileUtils::getInstance()->isFileExist(path)) {
+        if (m_loggedMissing.insert(path).second) log("SimpleAudioEngine: %s: file not found: %s", what, path.c_str());
+        return false;
+    }
+    const char* why = unplayable(FileUtils::getInstance()->fullPathForFilename(path));
+    if (!why) return true;
+    if (m_loggedMissing.insert(path).second) log("SimpleAudioEngine: %s: cannot play %s: %s", what, path.c_str(), why);
     return false;
 }
 

@@ -9,7 +9,11 @@
 //   the file is missing or the path is empty: the id then names a sound
 //   that plays nothing, so stopping it later is harmless. A missing file
 //   (looked up through FileUtils' search paths) gives one log line with the
-//   path, once per distinct path until reset().
+//   path, once per distinct path until reset(). So does a file a device's
+//   decoder would refuse at once: empty, or whose first bytes are not of
+//   the format its extension names (".mp3": an ID3 tag or an MPEG frame
+//   sync; ".wav": RIFF/WAVE; ".ogg": OggS); it plays nothing either. A file
+//   cut short is not noticed (a device plays what is there).
 // - A one-shot effect counts as live until it is stopped: durations are not
 //   known without decoding.
 // - Stop/pause/resume of an unknown id (0, -1 as all bits set, one already
@@ -39,7 +43,7 @@ struct AudioCall {
     float pitch = 1.0f, pan = 0.0f, gain = 1.0f;
     float volume = 0.0f;    // set*Volume
     bool releaseData = false;  // stopBackgroundMusic
-    bool found = true;      // the file exists (play and preload calls)
+    bool found = true;      // the file exists and can play (play and preload calls)
 };
 
 class SimpleAudioEngine {

@@ -8,6 +8,7 @@
 #include "communal/tool_core/ToolBean.h"
 #include "communal/tool_core/ToolManager.h"
 #include "communal/tool_core/ToolPageControl.h"
+#include "engine/base/Log.h"
 #include "other/CSVParse.h"
 
 using namespace engine;
@@ -61,6 +62,20 @@ ToolPageControl* ToolTable::loadTools(const std::string& path, float height, flo
     bar->m_fnPageChanged = pageChanged;
     CSVParse* table = CSVParse::create(path.c_str());
     if (!table) return bar;
+    // A table whose header has lost its picture column, or whose rows end
+    // early (a file cut short), is named once; short rows still load.
+    if (table->findColsData(0, "defaultImg") < 0) {
+        engine::log("ToolTable: %s has no \"defaultImg\" column; the tool bar stays empty", path.c_str());
+        return bar;
+    }
+    const size_t columns = table->m_rows.empty() ? 0 : table->m_rows[0].size();
+    for (size_t r = 1; r < table->m_rows.size(); ++r) {
+        if (table->m_rows[r].size() < columns) {
+            engine::log("ToolTable: %s: row %zu has %zu of its %zu cells; the missing ones read empty", path.c_str(),
+                        r + 1, table->m_rows[r].size(), columns);
+            break;
+        }
+    }
     ToolManager* manager = ToolManager::getInstance();
     const int rows = table->getRows();
     for (int r = 1; r < rows; ++r) {

@@ -20,7 +20,10 @@
 //
 // The tool manager must already be cleared and attached to the care
 // layer's content layer (registerTool needs its parent). A missing table
-// leaves the bar empty (CSVParse logs the path and reason).
+// leaves the bar empty (CSVParse logs the path and reason); so does a table
+// without a "defaultImg" column (one log line naming it). A row with fewer
+// cells than the header (a file cut short) still loads, its missing cells
+// empty, and the first such row is logged once.
 #pragma once
 
 #include <functional>

@@ -19,7 +19,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sound");
         for (const char* name : {"sound/a.mp3", "sound/b.mp3", "sound/bg.mp3", "sound/bg2.mp3"})
-            std::ofstream(dir / name) << "x";
+            std::ofstream(dir / name) << "ID3";
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setDefaultResourceRootPath(dir.string() + "/");
         audio = SimpleAudioEngine::getInstance();
@@ -150,6 +150,42 @@ TEST_F(AudioTest, BadCallsAreHarmless) {
     ASSERT_GE(rec.size(), 3u);
     EXPECT_EQ(rec[rec.size() - 3].call, "preloadEffect");
     EXPECT_FALSE(rec[rec.size() - 3].found);
+}
+
+// What a device's decoder refuses at once plays nothing and is named by
+// one line; a file of the right kind plays, also when cut short.
+TEST_F(AudioTest, AFileThatIsNoSoundOfItsKindPlaysNothingAndLogsOnce) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool plays;
+    };
+    const std::string frame = "\xFF\xFB\x90\x04";
+    const Case cases[] = {
+        {"sound/empty.mp3", "", false},
+        {"sound/picture.mp3", "\x89PNG\r\n\x1A\n", false},
+        {"sound/flipped.mp3", "\x00\xFB\x90\x04", false},
+        {"sound/frames.MP3", frame + frame, true},
+        {"sound/cut.mp3", frame.substr(0, 2), true},
+        {"sound/tagged.mp3", "ID3\x04", true},
+        {"sound/voice.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), true},
+        {"sound/text.wav", "hello, world", false},
+        {"sound/music.ogg", "OggS\0\x02", true},
+        {"sound/riff.ogg", "RIFF", false},
+        {"sound/other.m4a", "anything", true},
+    };
+    LogCapture logs;
+    for (const Case& c : cases) std::ofstream(dir / c.name, std::ios::binary) << c.bytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned id = audio->playEffect(c.name);
+        audio->playEffect(c.name);
+        EXPECT_EQ(audio->record().back().found, c.plays);
+        EXPECT_EQ(logs.count(c.name), c.plays ? 0 : 1);
+        audio->stopEffect(id);
+        audio->playBackgroundMusic(c.name, true);
+        EXPECT_EQ(audio->isBackgroundMusicPlaying(), c.plays);
+    }
 }
 
 TEST_F(AudioTest, PreloadsAreRecordedInOrderAndEndStopsAll) {

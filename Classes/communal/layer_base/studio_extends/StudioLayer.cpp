@@ -38,10 +38,7 @@ bool StudioLayer::initWithFile(const std::string& file) {
 void StudioLayer::setBackground(const std::string& file) {
     if (!m_pBackground) {
         Sprite* sprite = Sprite::create(file);
-        if (!sprite) {
-            engine::log("%s : %s", "setBackground", file.c_str());
-            return;
-        }
+        if (!sprite) return;  // the picture's loader has logged the path and why
         const Size& design = AdapterScreen::getInstance()->m_designSize;
         _G_SetPositon(sprite, static_cast<float>(design.width / 2), static_cast<float>(design.height / 2),
                       kBorderDesign, kBorderDesign);

@@ -6,7 +6,8 @@
 //   later lookup answers null.
 // - setBackground(file): the first call puts a sprite at the centre of the
 //   design box on the background layer (z 0, tag 0); later calls only swap
-//   its texture. A picture that cannot be loaded leaves no background.
+//   its texture. A picture that cannot be loaded leaves no background (its
+//   loader's log line is the only one).
 // - findViewByName<T>(root, name, callback): the widget of that name below
 //   `root` (depth-first pre-order); when found and the callback is not
 //   empty the callback becomes its touch listener, then the widget is
