@@ -1,5 +1,6 @@
 #include "platform/jni/BridgeCall.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <thread>
 
@@ -16,6 +17,21 @@ namespace {
 // Set while the library is loaded, which happens on the thread that starts
 // the program (the host links libsalon), before any Java code runs.
 std::thread::id g_mainThread = std::this_thread::get_id();
+// Starts and ends of restartable bridges handed to the main thread and not
+// yet run there.
+std::atomic<int> g_queuedLifecycle{0};
+
+void lifecycleInOrder(std::function<void()> work) {
+    if (isMainThread() && g_queuedLifecycle.load() == 0) {
+        work();
+        return;
+    }
+    ++g_queuedLifecycle;
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([work] {
+        work();
+        --g_queuedLifecycle;
+    });
+}
 }  // namespace
 
 void logError(const char* format, ...) {
@@ -58,6 +74,39 @@ void runOnMainThread(std::function<void()> work) {
         return;
     }
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(work);
+}
+
+void startBridgeInOrder(JNIEnv* env, jobject object, std::function<void(JNIEnv*, jobject)> start) {
+    if (!env || !start) return;
+    if (isMainThread() && g_queuedLifecycle.load() == 0) {
+        start(env, object);
+        return;
+    }
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) != JNI_OK || !vm) {
+        logError("%s", "get JavaVM Failed!");
+        return;
+    }
+    jobject held = object ? env->NewGlobalRef(object) : nullptr;
+    lifecycleInOrder([vm, held, start] {
+        JNIEnv* main = JNIHelper::getJNIEnv(vm);
+        if (!main) return;
+        // A frame of its own: the start deletes the local reference when it
+        // caches the object, and whatever else it leaves goes with the frame.
+        if (main->PushLocalFrame(16) != JNI_OK) {
+            clearJavaException(main, "PushLocalFrame");
+            JNIHelper::deleteGlobalRef(main, held);
+            return;
+        }
+        jobject local = held ? main->NewLocalRef(held) : nullptr;
+        JNIHelper::deleteGlobalRef(main, held);
+        start(main, local);
+        main->PopLocalFrame(nullptr);
+    });
+}
+
+void endBridgeInOrder(std::function<void()> end) {
+    if (end) lifecycleInOrder(std::move(end));
 }
 
 JArgs::~JArgs() {

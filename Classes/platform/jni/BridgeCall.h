@@ -16,6 +16,10 @@
 //  - A boolean result is true only when it equals 1.
 //  - Callbacks from the Java side that touch game state run at once on the
 //    engine's main thread and are queued to it from any other thread.
+//  - The bridges the Java side may restart (nativeInit / nativeDestroy) run
+//    both on the main thread in the order they were asked for: from another
+//    thread both are queued, and a main-thread one waits behind any still
+//    queued, so a destroy never overtakes the init that follows it.
 #pragma once
 
 #include <jni.h>
@@ -45,6 +49,13 @@ void setMainThreadToCurrent();
 // Runs at once on the main thread; from another thread, queued to it with
 // the scheduler's performFunctionInMainThread.
 void runOnMainThread(std::function<void()> work);
+
+// The start and the end of a bridge the Java side may restart. The object
+// of a queued start is held as a global reference until it runs, and the
+// start then gets the main thread's environment and a local reference of its
+// own, as a start made on the main thread would.
+void startBridgeInOrder(JNIEnv* env, jobject object, std::function<void(JNIEnv*, jobject)> start);
+void endBridgeInOrder(std::function<void()> end);
 
 struct JavaMethodLookup {
     const char* name;

@@ -24,7 +24,10 @@ void JNIHelper::init(JNIEnv* env) {
 JNIEnv* JNIHelper::getJNIEnv() {
     // No VM recorded yet (no ad or analytics bridge has started): the caller
     // takes its fallback instead of touching a null VM.
-    JavaVM* vm = stJavaVM;
+    return getJNIEnv(stJavaVM);
+}
+
+JNIEnv* JNIHelper::getJNIEnv(JavaVM* vm) {
     if (!vm) return nullptr;
     void* env = nullptr;
     jint rc = vm->GetEnv(&env, JNI_VERSION_1_6);

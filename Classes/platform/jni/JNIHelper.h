@@ -23,6 +23,9 @@ public:
     virtual void init(JNIEnv* env);
 
     static JNIEnv* getJNIEnv();
+    // The same for a given VM (a handshake queued from another thread keeps
+    // the VM of the environment it came with).
+    static JNIEnv* getJNIEnv(JavaVM* vm);
     static jobject makeGlobalRef(JNIEnv* env, jobject object);
     static jobject makeGlobalRef(jobject object);
     static void deleteGlobalRef(JNIEnv* env, jobject object);

@@ -194,26 +194,32 @@ void PromoFlshJNI::doPromoFlash() {
 // ---- natives ----
 
 namespace {
-// Destroying a bridge is main-thread state like any other: queue it from
-// elsewhere so that no game call is using the bridge meanwhile.
+// Both ends of these bridges are main-thread state like any other, and they
+// must keep the order the Java side gave them: a restart from another thread
+// (destroy, then init) must not leave the fresh bridge destroyed.
 template <class B>
-void destroyOnMainThread() {
-    bridge::runOnMainThread([] { B::destroy(); });
+void startInOrder(JNIEnv* env, jobject object) {
+    bridge::startBridgeInOrder(env, object, [](JNIEnv* e, jobject o) { B::getInstance()->init(e, o); });
+}
+
+template <class B>
+void destroyInOrder() {
+    bridge::endBridgeInOrder([] { B::destroy(); });
 }
 }  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeInit(JNIEnv* env, jobject thiz) {
-    SystemFunctionJNI::getInstance()->init(env, thiz);
+    startInOrder<SystemFunctionJNI>(env, thiz);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_system_SystemFunction_nativeDestroy(JNIEnv*, jobject) {
-    destroyOnMainThread<SystemFunctionJNI>();
+    destroyInOrder<SystemFunctionJNI>();
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_promoflash_PromoFlash_nativeInit(JNIEnv* env, jobject thiz) {
-    PromoFlshJNI::getInstance()->init(env, thiz);
+    startInOrder<PromoFlshJNI>(env, thiz);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_promoflash_PromoFlash_nativeDestroy(JNIEnv*, jobject) {
-    destroyOnMainThread<PromoFlshJNI>();
+    destroyInOrder<PromoFlshJNI>();
 }

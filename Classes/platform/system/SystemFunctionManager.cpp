@@ -123,10 +123,11 @@ int SystemFunctionManager::listAssetFiles(const char* folder) {
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_jni_QZSystemFunction_nativeInit(JNIEnv* env, jobject thiz) {
     bridge::logError("%s", __func__);
-    SystemFunctionManager::getInstance()->init(env, thiz);
+    bridge::startBridgeInOrder(env, thiz,
+                               [](JNIEnv* e, jobject o) { SystemFunctionManager::getInstance()->init(e, o); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_common_android_jni_QZSystemFunction_nativeDestroy(JNIEnv*, jobject) {
     bridge::logError("%s", __func__);
-    bridge::runOnMainThread([] { SystemFunctionManager::destroy(); });
+    bridge::endBridgeInOrder([] { SystemFunctionManager::destroy(); });
 }

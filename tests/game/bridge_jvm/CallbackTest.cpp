@@ -226,6 +226,33 @@ TEST_F(Callbacks, DestroyedSystemBridgeTakesItsFallbacks) {
     EXPECT_TRUE(javaside::drain().empty());
 }
 
+TEST_F(Callbacks, ARestartFromAJavaThreadLeavesTheFreshBridgesStarted) {
+    auto* sys = QPXInternalLibManager::getInstance();
+    javaside::setProperty("salon.storage", "/data/sd");
+    const auto useAll = [&] {
+        javaside::drain();
+        log.clear();
+        EXPECT_EQ(sys->getSDCardPath(), "/data/sd");
+        sys->doPromoFlash();
+        SystemFunctionManager::getInstance()->onFlurryEvent("ev");
+        EXPECT_EQ(javaside::drain(), (Lines{"SystemFunction.getSdCardPath()", "PromoFlash.doPromoFlash_always()",
+                                            "QZSystemFunction.onFlurryEvent(ev)"}));
+        EXPECT_TRUE(log.texts().empty()) << log.texts().front();
+    };
+    // Destroy then init, both from the activity's thread: both wait for the
+    // main thread and run there in that order.
+    javaside::callStatic("com/salon/test/BridgeRestart", "restartOffThread");
+    frame();
+    useAll();
+    frame();
+    useAll();
+
+    // A destroy still queued is not overtaken by an init on the main thread.
+    javaside::callStatic("com/salon/test/BridgeRestart", "stopOffThreadStartHere");
+    frame();
+    useAll();
+}
+
 TEST_F(Callbacks, AJavaExceptionIsClearedLoggedAndTakesTheFallback) {
     auto* sys = QPXInternalLibManager::getInstance();
     javaside::setProperty("salon.storage", "/data/sd");
