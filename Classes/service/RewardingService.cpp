@@ -28,6 +28,14 @@ const RewardRow kRewardTable[kRewardCount] = {
     {"headwear", 8},         {"glove", 7}, {"necklace", 7},       {"dress", 17},
 };
 
+// The bones, the game data and the tool tables spell the earring category
+// "earings", the reward table "earrings"; both name the same items, so a
+// lookup by name reads the one as the other.
+const std::string& rewardCategory(const std::string& name) {
+    static const std::string kEarrings = "earrings";
+    return name == "earings" ? kEarrings : name;
+}
+
 }  // namespace
 
 RewardingService* RewardingService::s_pInstance = nullptr;
@@ -89,13 +97,14 @@ void RewardingService::setLockedNum(int n) {
 }
 
 int RewardingService::getItemIndexByName(const std::string& name) {
+    const std::string& category = rewardCategory(name);
     for (size_t i = 0; i < m_vRewardNames.size(); ++i)
-        if (m_vRewardNames[i] == name) return static_cast<int>(i);
+        if (m_vRewardNames[i] == category) return static_cast<int>(i);
     return -1;
 }
 
 bool RewardingService::isRewardingItem(const std::string& name, int index) {
-    auto it = m_mRewardItems.find(name);
+    auto it = m_mRewardItems.find(rewardCategory(name));
     if (it == m_mRewardItems.end()) return false;
     return std::find(it->second.begin(), it->second.end(), index + 1) != it->second.end();
 }

@@ -17,6 +17,9 @@
 //   rest of the run.
 // - With c claimed, reward c + 1 is next; after 16 nothing is offered and
 //   every item is free.
+// - Lookups by name read "earings" (the spelling of the bones, the game
+//   data and the tool tables) as the table's "earrings"; names are stored
+//   as they are.
 // - isFree(category, i): categories outside the table are free; a category
 //   is free as a whole once the first reward naming it is claimed; before
 //   that, index -1 (the whole category) is locked and an item (0-based i)

@@ -34,7 +34,11 @@ TEST_F(RewardServiceTest, TheTableNamesSixteenRewardsInOrder) {
         "dress",   "suits", "shoes",          "lip_gross", "headwear", "glove", "necklace",         "dress"};
     EXPECT_EQ(service()->getRewardNames(), expected);
     EXPECT_EQ(service()->getItemIndexByName("dress"), 8);  // the first of its two rows
-    EXPECT_EQ(service()->getItemIndexByName("earings"), -1);
+    // The earring category under the bones' spelling is the table's row.
+    EXPECT_EQ(service()->getItemIndexByName("earings"), 4);
+    EXPECT_EQ(service()->getItemIndexByName("earrings"), 4);
+    EXPECT_TRUE(service()->isRewardingItem("earings", 5));
+    EXPECT_EQ(service()->getItemIndexByName("earing"), -1);
     EXPECT_TRUE(service()->isRewardingItem("dress", 16));  // item 17, 0-based index
     EXPECT_TRUE(service()->isRewardingItem("dress", 8));
     EXPECT_FALSE(service()->isRewardingItem("dress", 9));
@@ -181,9 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{2, "top", -1, true}, FreeCase{2, "top", 7, true},
         // The fish box is asked about as a whole.
         FreeCase{0, "fishbox", -1, false}, FreeCase{1, "fishbox", -1, true},
-        // Spelt differently from the table: always free.
-        FreeCase{0, "earings", -1, true}, FreeCase{0, "earings", 5, true}, FreeCase{0, "earrings", 5, false},
-        FreeCase{0, "earrings", 4, true}, FreeCase{5, "earrings", 5, true},
+        // Earrings, reward 5, item 6, under both spellings; a name outside
+        // the table is free.
+        FreeCase{0, "earings", -1, false}, FreeCase{0, "earings", 5, false}, FreeCase{4, "earings", 5, false},
+        FreeCase{0, "earings", 4, true}, FreeCase{5, "earings", 5, true}, FreeCase{5, "earings", -1, true},
+        FreeCase{0, "earrings", 5, false}, FreeCase{0, "earrings", 4, true}, FreeCase{5, "earrings", 5, true},
+        FreeCase{0, "earing", 5, true}, FreeCase{0, "Earings", 5, true},
         // The last make-up rewards.
         FreeCase{11, "lip_gross", 2, false}, FreeCase{12, "lip_gross", 2, true}, FreeCase{15, "necklace", 6, true},
         FreeCase{13, "necklace", 6, false}, FreeCase{13, "necklace", 5, true}));

@@ -209,11 +209,17 @@ TEST_F(SceneTest, AFreeNecklacePickDressesShowsAndRecordsIt) {
     EXPECT_TRUE(borderOn(3));
     EXPECT_EQ(effects("sound/tool/tweezers_pick.mp3"), 1);
 
-    // Earrings: the table's category is the bones' "earings".
+    // Earrings: the table's category is the bones' "earings", which the
+    // reward service reads as its "earrings": item 6 waits for reward 5.
     tapTool(tool(10, 1));
+    pick(4);
+    EXPECT_EQ(shown("earings_1"), "content/makeup/earings/4_1.png");
+    EXPECT_EQ(GameData::getInstance()->getEarringId(), 4);
+    ASSERT_FALSE(RewardingService::getInstance()->isFree("earings", 5));
     pick(6);
-    EXPECT_EQ(shown("earings_1"), "content/makeup/earings/6_1.png");
-    EXPECT_EQ(GameData::getInstance()->getEarringId(), 6);
+    EXPECT_NE(s->getChildByTag(kRewardingLayerTag), nullptr);
+    EXPECT_EQ(shown("earings_1"), "content/makeup/earings/4_1.png");
+    EXPECT_EQ(GameData::getInstance()->getEarringId(), 4);
 }
 
 TEST_F(SceneTest, ALockedHairPickOpensThePopUpAndIsNeitherWornNorRecorded) {
