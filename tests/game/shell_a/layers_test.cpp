@@ -154,18 +154,32 @@ TEST_F(BackKeyTest, PressAndReleaseOfCodeSixOfferTheKeyOtherKeysDoNot) {
 }
 
 TEST_F(BackKeyTest, BackFunctionAnswersForPlainLayers) {
+    add("scene", true);
     HVLayer* plain = HVLayer::create();
     scene->addChild(plain);
-    int calls = 0;
+    bool answer = true;
     plain->setBackFunc([&] {
-        ++calls;
+        journal.push_back("plain");
+        return answer;
+    });
+    add("dialog", false);  // newer, passes the key on
+    h->keyBack();
+    EXPECT_EQ(journal, (Journal{"dialog", "plain"}));  // its true answer ends the offer
+
+    journal.clear();
+    answer = false;
+    h->keyBack();
+    EXPECT_EQ(journal, (Journal{"dialog", "plain", "scene"}));  // its false one passes the key on
+    EXPECT_FALSE(plain->onBackKeyDown());
+
+    // A new function replaces the old one.
+    journal.clear();
+    plain->setBackFunc([&] {
+        journal.push_back("replaced");
         return true;
     });
-    add("below", true);  // newer, but does not consume
-    journal.clear();
     h->keyBack();
-    EXPECT_EQ(journal, (Journal{"below"}));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(journal, (Journal{"dialog", "replaced"}));
 
     HVLayer* none = HVLayer::create();
     EXPECT_FALSE(none->onBackKeyDown());  // no function: not consumed

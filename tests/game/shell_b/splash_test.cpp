@@ -151,7 +151,18 @@ TEST_F(Splash, ASheetTooSmallForItsFrameCountWaitsItsTime) {
     // 2 x 2 cannot hold 15 frames: nothing is shown, the time is kept.
     layer->playAnim(2, 2, 15, Vec2(0, 0), "default/left.png", 9, 0.1f);
     EXPECT_TRUE(h->log().contains("cannot be cut"));
-    h->advance(1.6);
+    auto* sprite = dynamic_cast<Sprite*>(layer->getChildren().back());
+    ASSERT_NE(sprite, nullptr);
+    Texture2D* blank = sprite->getTexture();
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(h->director()->getTextureCache()->getTextureFilePath(blank), root + "default/transparent.png");
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1);
+    h->advance(1.45);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 1);  // still waiting out 15 x 0.1 s
+    EXPECT_EQ(sprite->getTexture(), blank);             // and nothing shown meanwhile
+    h->advance(0.1);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(sprite->getTexture(), blank);
 }
 
 TEST_F(Splash, TheBackKeyDoesNothingOnTheSplash) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SwitchFixture.h"
+#include "communal/AdapterScreen.h"
 #include "engine/base/Clock.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
@@ -105,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kShowAdsCrosspromo,
                  {{0.4, AdReport::CrossExpanded}, {0.45, AdReport::CrossCollapsed}},
                  2.0},
-        Timeline{"a cross-promotion report does not end an interstitial wait",
+        // Both full-screen kinds report to the loading layer: a failed
+        // cross-promotion ad ends an interstitial wait too.
+        Timeline{"a cross-promotion failure ends an interstitial wait too",
                  500000,
                  kShowAdsInterstitial,
                  {{0.3, AdReport::CrossFailed}},
@@ -342,14 +345,39 @@ TEST_F(Switch, ADestroyedLayerLeavesNoListenerBehind) {
     h->step();  // nothing to call
 }
 
-TEST_F(Switch, LoadingLayerShowsItsPictureOnTheDesignBox) {
+struct FrameCase {
+    float width, height;
+    Vec2 centre;  // the design box's centre in the window
+};
+
+class LoadingPicture : public shell_b::SwitchTest, public ::testing::WithParamInterface<FrameCase> {
+protected:
+    salon_test::Harness::Options options() const override {
+        salon_test::Harness::Options o;
+        o.frameSize = engine::Size(GetParam().width, GetParam().height);
+        return o;
+    }
+};
+
+TEST_P(LoadingPicture, LoadingLayerShowsItsPictureOnTheDesignBox) {
+    AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
     putPicture("content/bg/loading/loading.jpg", 64, 96);
     h->runScene(Scene::create());
     LoadingLayer* layer = LoadingLayer::create();
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(layer->getChildrenCount(), 1);  // no star: its armature file is missing
     EXPECT_TRUE(h->log().contains("vorn_star2"));
+    auto* picture = dynamic_cast<Sprite*>(layer->getChildren().at(0));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getContentSize(), engine::Size(64, 96));
+    EXPECT_NEAR(picture->getPositionX(), GetParam().centre.x, 0.01);
+    EXPECT_NEAR(picture->getPositionY(), GetParam().centre.y, 0.01);
 }
+
+// The screen table's shapes: the box as it is, widened, heightened.
+INSTANTIATE_TEST_SUITE_P(Frames, LoadingPicture,
+                         ::testing::Values(FrameCase{640, 960, Vec2(320, 480)}, FrameCase{1536, 2048, Vec2(360, 480)},
+                                           FrameCase{1080, 1920, Vec2(320, 568.89f)}));
 
 }  // namespace
 
@@ -382,16 +410,23 @@ TEST_F(Switch, QueuedPicturesDecideWhenLoadingIsComplete) {
     putPicture("a.png", 8, 8);
     putPicture("b.png", 8, 8);
     h->runScene(Scene::create());
+    TextureCache* cache = h->director()->getTextureCache();
     LoadingScene* loading = LoadingScene::create();
     SceneController::getInstance()->replaceScene(loading);
+    // The pictures arrive while the loading scene is shown, after it has
+    // dropped what nothing used on entering: a decode finished before that
+    // would be dropped with the rest.
+    cache->holdAsyncLoads(true);
     loading->loadRes("a.png");
     loading->loadRes("b.png");
     h->advance(1.2);  // the one-second report no longer comes by itself
-    h->director()->getTextureCache()->waitForAsyncLoads();
+    ASSERT_TRUE(runningIsLoading());
+    EXPECT_FALSE(SceneController::getInstance()->isLoadingDone());
+    cache->waitForAsyncLoads();
     h->step();
     EXPECT_TRUE(SceneController::getInstance()->isLoadingDone());
-    EXPECT_NE(h->director()->getTextureCache()->getTextureForKey("a.png"), nullptr);
-    EXPECT_NE(h->director()->getTextureCache()->getTextureForKey("b.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("a.png"), nullptr);
+    EXPECT_NE(cache->getTextureForKey("b.png"), nullptr);
 }
 
 TEST_F(Switch, TheLoadingSceneDropsTexturesNothingUses) {
