@@ -48,6 +48,7 @@ void LoadingLayerBase::onEnter() { Layer::onEnter(); }
 void LoadingLayerBase::onExit() {
     Layer::onExit();
     releaseAdsDelegate();
+    m_bAdAsked = false;
 }
 
 void LoadingLayerBase::releaseAdsDelegate() {
@@ -57,6 +58,12 @@ void LoadingLayerBase::releaseAdsDelegate() {
 
 void LoadingLayerBase::showAd(SHOW_ADS_TYPE type, bool) {
     if (isRunning()) return;
+    // In a loading scene that is on its way to the stage (its switch asked
+    // already): the switch is in progress, so nothing more is asked for.
+    if (getParent() && m_bAdAsked) {
+        log("%s : %s", "showAd", "a switch is in progress; no ad");
+        return;
+    }
     if (!getParent()) {
         LoadingScene* scene = LoadingScene::create();
         if (!scene) return;
@@ -72,6 +79,7 @@ void LoadingLayerBase::showAd(SHOW_ADS_TYPE type, bool) {
         }
     }
     m_showAdsType = type;
+    m_bAdAsked = true;
     char detail[512];
     snprintf(detail, sizeof detail, "%s %d", __FILE__, static_cast<int>(type));
     log("%s : %s", "showAd", detail);

@@ -8,7 +8,8 @@
 //   lives on without a parent and is used for the ad shown when the app
 //   returns to the foreground.
 // - showAd(type): nothing while the layer is on the stage (a switch is
-//   showing it). A parentless layer first goes into a new loading scene
+//   showing it), nor while its loading scene, asked once already, is still
+//   on its way to the stage (a switch is starting). A parentless layer first goes into a new loading scene
 //   that the scene controller pushes over the running scene; when the
 //   controller refuses the push (a transition or a loading scene is
 //   running) no ad is requested. Type 1 asks for an interstitial, 2 for a
@@ -57,4 +58,7 @@ protected:
     void releaseAdsDelegate();
 
     SHOW_ADS_TYPE m_showAdsType = kShowAdsNone;
+    // showAd has answered for the loading scene this layer is in; cleared
+    // when the layer leaves the stage.
+    bool m_bAdAsked = false;
 };

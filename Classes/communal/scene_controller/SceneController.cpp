@@ -3,16 +3,19 @@
 #include <new>
 
 #include "communal/scene_controller/LoadingScene.h"
+#include "communal/scene_controller/MyTransitionFadeOut.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/scheduler/Scheduler.h"
+#include "scene/HomeScene.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kPollInterval = 0.1f;
+constexpr float kHomeFade = 0.6f;  // as every entry of the home scene
 }
 
 SceneController* SceneController::getInstance() {
@@ -120,9 +123,22 @@ bool SceneController::gotoNextScene() {
     else if (sceneBeneath)
         director->popScene();
     else
-        log("%s : %s", "gotoNextScene", "no next scene and nothing beneath the loading scene");
+        goHomeInstead();
     m_fnNextScene = nullptr;
     return true;
+}
+
+void SceneController::goHomeInstead() {
+    // The target could not be built and nothing lies beneath the loading
+    // scene: staying would leave the player on it for good.
+    log("%s : %s", "gotoNextScene", "no next scene and nothing beneath the loading scene; going home");
+    Scene* home = HomeScene::scene();
+    if (!home) {
+        log("%s : %s", "gotoNextScene", "the home scene could not be built either");
+        return;
+    }
+    Scene* fade = MyTransitionFadeOut::create(kHomeFade, home);
+    Director::getInstance()->replaceScene(fade ? fade : home);
 }
 
 void SceneController::loadingComplete() { m_bLoadingDone = true; }

@@ -20,7 +20,9 @@
 //
 // Rules kept beyond the plain road:
 //  - A scene is popped only when one lies beneath it; with a lone scene the
-//    switch just ends (the director never pops its last scene).
+//    switch just ends (the director never pops its last scene). A loading
+//    scene whose target could not be built and that covers nothing is left
+//    for the home scene, so the player is never stuck on it.
 //  - A wall clock that went backwards restarts the count from now, so a
 //    clock change cannot hold the loading scene for good.
 //  - Scheduling the poll while it runs keeps a single poll (a second
@@ -74,6 +76,7 @@ public:
 private:
     SceneController() = default;
     void startPoll();
+    void goHomeInstead();
 
     SceneFactory m_fnNextScene;
     float m_fLoadingMaxTime = 5.0f;

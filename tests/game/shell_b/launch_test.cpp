@@ -223,6 +223,34 @@ TEST_P(LifecycleDuringSwitch, NothingIsPushedAndTheLockGoes) {
     EXPECT_EQ(h->director()->getSceneStackSize(), 1);
 }
 
+TEST_F(Lifecycle, ASwitchNotYetOnTheStageAsksForNoSecondAd) {
+    Scene* from = Scene::create();
+    h->runScene(from);
+    SingleTon<SceneEnterController>::getInstance()->enterBathScene();
+    // Before the next frame: the loading layer is in its loading scene, which
+    // is not on the stage yet.
+    LoadingLayerBase* adLayer = LoadingLayerBase::s_pAdInstance;
+    ASSERT_NE(adLayer->getParent(), nullptr);
+    ASSERT_FALSE(adLayer->isRunning());
+    Scene* coming = h->director()->getNextScene();
+    ASSERT_NE(coming, nullptr);
+
+    h->enterBackground();
+    h->enterForeground();
+    EXPECT_EQ(lockOn(from), nullptr);
+    EXPECT_EQ(h->director()->getNextScene(), coming);  // nothing pushed over it
+    EXPECT_EQ(AdsManager::getInstance()->delegate, nullptr);
+    EXPECT_TRUE(SceneController::getInstance()->isAdClosed());
+    EXPECT_EQ(adLayer->getShowAdsType(), kShowAdsNone);
+    EXPECT_EQ(AdsManager::getInstance()->fullScreenCount, 0);
+
+    const double t0 = h->now();
+    while (h->now() - t0 < 4 && !(running()->getChildrenCount() && dynamic_cast<BathScene*>(running()->getChildren().at(0))))
+        h->step();
+    ASSERT_TRUE(running()->getChildrenCount() && dynamic_cast<BathScene*>(running()->getChildren().at(0)));
+    EXPECT_EQ(h->director()->getSceneStackSize(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Moments, LifecycleDuringSwitch,
                          ::testing::Values(Moment{"fading into the loading scene", 0.1},
                                            Moment{"on the loading scene", 1.2},

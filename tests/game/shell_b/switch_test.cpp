@@ -8,6 +8,7 @@
 
 #include "SwitchFixture.h"
 #include "communal/AdapterScreen.h"
+#include "scene/HomeScene.h"
 #include "engine/base/Clock.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/render/Sprite.h"
@@ -284,6 +285,24 @@ TEST_F(Switch, ALoneSceneThatIsNotTheLoadingSceneIsNeverPopped) {
     EXPECT_FALSE(h->director()->isEnded());
     EXPECT_EQ(h->exitCount(), 0);
     EXPECT_EQ(h->director()->getSceneStackSize(), 1);
+}
+
+TEST_F(Switch, ATargetThatCannotBeBuiltLeavesTheLoadingSceneForHome) {
+    Scene* from = Scene::create();
+    h->runScene(from);
+    switchTo([]() -> Scene* { return nullptr; }, kShowAdsNone);
+    const auto homeRuns = [] {
+        Scene* s = running();
+        return s && s->getChildrenCount() && dynamic_cast<HomeScene*>(s->getChildren().at(0));
+    };
+    const double t0 = h->now();
+    while (!homeRuns() && h->now() - t0 < 10) h->step();
+    ASSERT_TRUE(homeRuns()) << "still on " << (runningIsLoading() ? "the loading scene" : "another scene");
+    EXPECT_LT(h->now() - t0, 3.0);
+    EXPECT_TRUE(h->log().contains("no next scene and nothing beneath the loading scene; going home"));
+    EXPECT_EQ(h->director()->getSceneStackSize(), 1);
+    EXPECT_FALSE(SceneController::getInstance()->isPolling());
+    EXPECT_FALSE(SceneController::getInstance()->hasNextScene());
 }
 
 TEST_F(Switch, TwoSwitchesInARowHandTheAdLayerOn) {
