@@ -21,6 +21,12 @@ namespace {
 // Points left of the window where the layout starts, and added (with the
 // same on the right) to the visible width that a layout must cover.
 constexpr double kMargin = 1500.0;
+// A period (and every partial sum of the widths) must stay well inside an
+// int; a list past it is refused as a whole.
+constexpr double kMaxPeriod = 1e9;
+// Tiles one layout may hold: a list of slivers would otherwise make
+// millions of sprites per layout.
+constexpr int kMaxTiles = 512;
 
 long long floorDiv(long long a, long long b) {
     long long q = a / b;
@@ -85,9 +91,15 @@ bool XFillLayer::initWithFolder(const std::string& folder) {
         readerLines = capture.lines();
     }
     for (const LogLine& line : readerLines) logLine(line.priority, line.tag, line.text);
+    bool tooWide = false;
     for (const Value& entry : m_resList) {
         const Size size = sizeFromString(entry.asString());
-        m_totalWidth = static_cast<int>(std::trunc(m_totalWidth + size.width));
+        const double total = std::trunc(m_totalWidth + size.width);
+        if (!(std::fabs(size.width) < kMaxPeriod && std::fabs(total) < kMaxPeriod)) {
+            tooWide = true;
+            break;
+        }
+        m_totalWidth = static_cast<int>(total);
         if (m_accSizes.empty())
             m_accSizes.push_back(size);
         else
@@ -98,6 +110,13 @@ bool XFillLayer::initWithFolder(const std::string& folder) {
     // sum the fill loop adds up, or a layout would never end.
     double sum = 0;
     for (const Size& size : m_itemSizes) sum += size.width;
+    if (tooWide) {
+        m_itemSizes.clear();
+        m_accSizes.clear();
+        m_totalWidth = 0;
+        log("XFillLayer: %s lists tile widths adding up past %.0f points; the strip stays empty", path, kMaxPeriod);
+        return true;
+    }
     m_bLayable = !m_itemSizes.empty() && m_totalWidth > 0 && sum > 0;
     if (!m_bLayable && readerLines.empty())
         log("XFillLayer: %s lists no tiles of positive total width; the strip stays empty", path);
@@ -175,6 +194,13 @@ void XFillLayer::_udpateElements() {
     const double limit = 2 * kMargin + Director::getInstance()->getVisibleSize().width;
     double filled = 0;
     for (int k = 0; filled < limit; ++k) {
+        if (k == kMaxTiles) {
+            if (!m_bLoggedNarrow)
+                log("XFillLayer: %s/res.plist: tiles too narrow; a layout stops at %d tiles", m_resPathFormat.c_str(),
+                    kMaxTiles);
+            m_bLoggedNarrow = true;
+            break;
+        }
         const int n = (first + k) % count + 1;
         char path[1024];
         std::snprintf(path, sizeof(path), "%s/%d.png", m_resPathFormat.c_str(), n);

@@ -22,7 +22,9 @@
 // - An empty or missing list, or one whose widths do not add up to a
 //   positive period, lays out nothing (no tiles, no division by zero), with
 //   one log line naming the list: the reader's when it cannot read the
-//   file, else the strip's.
+//   file, else the strip's. So does a list whose widths add up (at any
+//   point) past 1e9 points, where the period would leave an int. A layout
+//   holds at most 512 tiles (a list of slivers; logged once per strip).
 // - The owner moves the strip with the ordinary position setters; the strip
 //   notices at its next frame. The per-frame update runs only while the
 //   strip is on the stage; leaving the stage cancels every pending
@@ -101,6 +103,7 @@ private:
     int m_firstIndex = -1;
     bool m_bFirstFill = true;
     bool m_bLayable = false;  // a non-empty list with a positive period
+    bool m_bLoggedNarrow = false;
     // Background tile callbacks hold a weak reference to this; it is
     // replaced when the strip leaves the stage and dies with the strip.
     std::shared_ptr<int> m_loadToken = std::make_shared<int>(0);

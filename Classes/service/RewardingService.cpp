@@ -176,7 +176,10 @@ void RewardingService::calculateAndStartTime() {
     if (last == 0) {
         rewardDue();
     } else if (last <= now) {
-        m_lTimeLeft = (last + kRewardIntervalMillis - now) / 1000;
+        // Compared with the clock before anything is subtracted: a stored
+        // time far in the past (any text that reads as a huge negative
+        // number) must not overflow.
+        m_lTimeLeft = last < now - kRewardIntervalMillis ? 0 : (last + kRewardIntervalMillis - now) / 1000;
         if (m_lTimeLeft > 0)
             startCountDown(static_cast<int>(m_lTimeLeft));
         else

@@ -82,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartCase{"claim_in_the_future", -3600000, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Times no claim can have left, down to the least the store's text can
+// hold: long past, so a reward is due.
+TEST_F(RewardServiceTest, AStoredTimeFarBeforeTheEpochMakesARewardDue) {
+    for (int64_t millis : {int64_t(-1), INT64_MIN + 1, INT64_MIN}) {
+        SCOPED_TRACE(millis);
+        stored(3, millis);
+        EXPECT_EQ(store()->getLastRewardMillis(), millis);
+        EXPECT_TRUE(service()->shouldRewading());
+        EXPECT_FALSE(service()->isCounting());
+    }
+}
+
 TEST_F(RewardServiceTest, TheCountdownFollowsTheFramesAndMakesTheNextRewardDue) {
     stored(2, now() - 297000);  // 3 s left
     EXPECT_EQ(service()->getTimeLeft(), 3);

@@ -198,15 +198,37 @@ TEST_F(StripTest, EmptyOrMissingListLaysOutNothing) {
     put("zero/res.plist",
         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<array>\n<string>nonsense</string>\n"
         "<string>{0,5}</string>\n</array>\n</plist>\n");
-    for (const char* folder : {"empty", "missing", "zero"}) {
+    // Widths past what a period can hold, also only as a partial sum.
+    put("huge/res.plist",
+        "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<array>\n<string>{1e20,5}</string>\n"
+        "<string>{8,5}</string>\n</array>\n</plist>\n");
+    put("past/res.plist",
+        "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<array>\n<string>{6e8,5}</string>\n"
+        "<string>{6e8,5}</string>\n</array>\n</plist>\n");
+    for (const char* folder : {"empty", "missing", "zero", "huge", "past"}) {
         SCOPED_TRACE(folder);
         h->log().clear();
         XFillLayer* strip = runStrip(folder, 0);
         h->step(3);
         EXPECT_TRUE(strip->getChildren().empty());
         EXPECT_EQ(strip->getTotalWidth(), 0);
-        EXPECT_TRUE(h->log().contains(folder));
+        EXPECT_EQ(h->log().count(std::string(folder) + "/res.plist"), 1);
     }
+}
+
+// Slivers: 300 tiles of a hundredth of a point and one of a point would
+// need over a million tiles to cover the window; a layout stops at 512.
+TEST_F(StripTest, AListOfSliversStopsALayoutAtItsTileLimit) {
+    std::string list = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<array>\n";
+    for (int i = 0; i < 300; ++i) list += "<string>{0.01,5}</string>\n";
+    list += "<string>{1,5}</string>\n</array>\n</plist>\n";
+    put("slivers/res.plist", list);
+    for (int i = 1; i <= 301; ++i) putPicture("slivers/" + std::to_string(i) + ".png", 1, 5);
+    XFillLayer* strip = runStrip("slivers", 0);
+    h->step(3);
+    EXPECT_EQ(strip->getTotalWidth(), 1);
+    EXPECT_EQ(strip->getChildren().size(), 512u);
+    EXPECT_EQ(h->log().count("tiles too narrow"), 1);
 }
 
 TEST_F(StripTest, HangingTilesKeepTheirLeftEdgeAtX) {
