@@ -59,12 +59,11 @@ void log(const char* format, ...) {
     va_end(args);
 }
 
+// The build maps __FILE__ to the source's place in the tree, so the path is
+// printed as it comes: it tells engine/ui/Widget.cpp from engine/extension's.
 void assertLog(const char* message, const char* file, int line) {
-    const char* base = file;
-    for (const char* p = file; p && *p; ++p)
-        if (*p == '/') base = p + 1;
     logLine(LogPriority::Error, "",
-            std::string("Assert failed: ") + (message ? message : "") + " (" + (base ? base : "?") + ":" +
+            std::string("Assert failed: ") + (message ? message : "") + " (" + (file ? file : "?") + ":" +
                 std::to_string(line) + ")");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Node.h"
 
 using namespace engine;
 
@@ -91,4 +92,19 @@ TEST(LogTest, CaptureRecordsAssertionsWithFileAndLineAndCarriesOn) {
     EXPECT_EQ(texts[0], "value 42");
     EXPECT_NE(texts[1].find("impossible"), std::string::npos);
     EXPECT_NE(texts[1].find("base_test.cpp:"), std::string::npos);
+}
+
+// Where the tree was cloned must not show in a log: the build maps __FILE__
+// to the source's place in the tree, for this program and for the engine.
+TEST(LogTest, AssertionsNameTheSourceByItsPlaceInTheTree) {
+    LogCapture cap;
+    const int line = __LINE__ + 1;
+    ENGINE_ASSERT(false, "here");
+    Node* parent = Node::create();
+    parent->addChild(nullptr);
+    auto texts = cap.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Assert failed: here (tests/engine/base/base_test.cpp:" + std::to_string(line) + ")");
+    EXPECT_EQ(texts[1].rfind("Assert failed: Argument must be non-nil (engine/scene/Node.cpp:", 0), 0u) << texts[1];
+    for (const std::string& t : texts) EXPECT_EQ(t.find(SALON_SOURCE_DIR), std::string::npos) << t;
 }
