@@ -8,6 +8,7 @@
 #     dump.
 #  2. On home the window is closed (as a window manager asks): the game ends
 #     as the exit dialog's "yes" ends it, and the dump is written.
+#  3. A play script drives the window, without the Java side.
 #
 # Every wait is on a condition (a line of the player's output, the window's
 # existence), bounded; nothing sleeps and hopes.
@@ -17,6 +18,7 @@ set -euo pipefail
 player=$1
 close_window=$2
 out=$3
+scripts=$(cd "$(dirname "$0")/.." && pwd)
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -66,8 +68,9 @@ export DISPLAY=":$(head -n 1 "$out/display")"
 # sets $salon, $window, $width and $height.
 start_player() {
   run="$out/$1"
+  shift
   mkdir -p "$run"
-  "$player" --window --dump "$run/final.json" >"$run/salon.out" 2>"$run/salon.err" &
+  "$player" --window --dump "$run/final.json" "$@" >"$run/salon.out" 2>"$run/salon.err" &
   salon=$!
   window=$(timeout 60 xdotool search --sync --classname '^salon$' | head -n 1) || fail "no window"
   [ -n "$window" ] || fail "no window"
@@ -121,4 +124,11 @@ said '^salon: the window was closed$' || fail "the player did not see the window
 said '^salon: the game ended$' || fail "the game did not end"
 grep -q '"HomeScene"' "$run/final.json" || fail "the dump has no home scene"
 
-echo "the street hub and its question played in the window; closing the window ended the game"
+# 3. A script in the window, without the Java side: it reaches home and
+# its screenshot is the window's frame.
+start_player script --no-java --script "$scripts/launch_home_nojava.play" --shots "$out/script"
+end_player 0
+said '^salon: done, ' || fail "the script did not play to its end"
+[ -s "$out/script/home.png" ] || fail "no screenshot from the script"
+
+echo "the street hub and its question played in the window; closing the window ended the game; a script drove it"
