@@ -75,11 +75,16 @@ start_player() {
   window=$(timeout 60 xdotool search --sync --classname '^salon$' | head -n 1) || fail "no window"
   [ -n "$window" ] || fail "no window"
   # The frame (640x960) fits the screen as it is.
+  measure
+  [ "$width" = 640 ] && [ "$height" = 960 ] || fail "the window is ${width}x${height}, not 640x960"
+}
+
+# measure: the window's size into $width and $height.
+measure() {
   local geometry
   geometry=$(xdotool getwindowgeometry --shell "$window")
   width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
   height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-  [ "$width" = 640 ] && [ "$height" = 960 ] || fail "the window is ${width}x${height}, not 640x960"
 }
 
 # end_player CODE: waits for the player to exit with CODE.
@@ -99,8 +104,12 @@ click_frame() {
 }
 
 # 1. Into the street hub with the mouse, its question with Escape, SIGTERM.
+# The window is made smaller first: the clicks land by scaling alone.
 start_player street
 wait_for "home scene" 60 said '^salon: scene Scene \[HomeScene'
+xdotool windowsize --sync "$window" 480 720
+measure
+[ "$width" = 480 ] && [ "$height" = 720 ] || fail "the window is ${width}x${height} after resizing, not 480x720"
 # The first model, twice: chosen, then taken to the street.
 click_frame 360 450
 click_frame 360 450
