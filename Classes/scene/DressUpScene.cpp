@@ -608,6 +608,12 @@ void DressUpScene::onEnterTransitionDidFinish() {
 
 // ---------------------------------------------------------------- ways out
 
+bool DressUpScene::startLeaving() {
+    if (m_bLeaving) return false;
+    m_bLeaving = true;
+    return true;
+}
+
 void DressUpScene::hideLeavingWidgets() {
     for (const char* name : {"dress_icon_Scroll", "dress_Scroll"}) {
         if (Widget* widget = findViewByName<Widget*>(m_pRoot, name)) widget->setVisible(false);
@@ -640,13 +646,14 @@ void DressUpScene::leaveTo(int target) {
 }
 
 void DressUpScene::transactionScene() {
+    if (!startLeaving()) return;
     UtilSet::getInstance()->lockScreen();
     GameData::getInstance()->setGameArmature(m_pModel);
     leaveTo(static_cast<int>(Target::kPhoto));
 }
 
 bool DressUpScene::onBackKeyDown() {
-    m_bLeaving = true;
+    if (!startLeaving()) return true;
     AudioUtil::getInstance()->playEffect("sound/ui/button_previous.mp3", false);
     GameData::getInstance()->setGameArmature(m_pModel);
     hideLeavingWidgets();
@@ -666,6 +673,7 @@ bool DressUpScene::onBarTouched(Ref* sender, TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
     const std::string name = widget ? widget->getName() : "";
     if (name == "pubic_btn_map") {
+        if (!startLeaving()) return false;
         AudioUtil::getInstance()->playEffect("sound/ui/button_previous.mp3", false);
         GameData::getInstance()->setGameArmature(m_pModel);
         hideLeavingWidgets();
@@ -676,6 +684,7 @@ bool DressUpScene::onBarTouched(Ref* sender, TouchEventType type) {
     if (name == "pubic_btn_home") {
         AudioUtil::getInstance()->playEffect("sound/ui/button_next.mp3", false);
         PopDialog* dialog = PopDialog::showInNode(this, kHomeQuestion, true, [this] {
+            if (!startLeaving()) return;
             GameData::getInstance()->setGameArmature(m_pModel);
             hideLeavingWidgets();
             UtilSet::getInstance()->lockScreen();
@@ -700,7 +709,6 @@ void DressUpScene::clickCallback(Ref* sender, TouchEventType type) {
     } else if (name == "public_btn_next") {
         // Handing the model over and staying would leave an empty screen:
         // go on to the photo as the "next" button does.
-        m_bLeaving = true;
         hideLeavingWidgets();
         transactionScene();
     } else if (name == "public_btn_more") {

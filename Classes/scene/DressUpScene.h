@@ -92,6 +92,10 @@ protected:
     bool onBarTouched(engine::Ref* sender, TouchEventType type);
     void lowerDesk(bool enableUpBox);
     void setDeskMargin(const engine::ui::Margin& margin);
+    // Sets the leaving flag; false when the scene is already leaving (the
+    // back key is not stopped by the input lock, so a second way out can be
+    // asked for in the same frame).
+    bool startLeaving();
     void hideLeavingWidgets();
     void leaveTo(int target);
     void eyesClosed(bool closed);

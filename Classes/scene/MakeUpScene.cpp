@@ -572,6 +572,7 @@ bool MakeUpScene::onBarTouched(Ref*, TouchEventType type) {
 }
 
 void MakeUpScene::leave(Scene* (*next)()) {
+    if (m_bLeaving) return;
     UtilSet::getInstance()->lockScreen();
     saveMakeUp();
     LoadingScene* loading = LoadingScene::create();
@@ -581,6 +582,7 @@ void MakeUpScene::leave(Scene* (*next)()) {
         UtilSet::getInstance()->unlockScreen();
         return;
     }
+    m_bLeaving = true;
     loading->addLoadingLayer(layer);
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene([next]() -> Scene* {

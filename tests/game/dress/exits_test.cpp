@@ -7,6 +7,7 @@
 #include "scene/HomeScene.h"
 #include "scene/PhotoScene.h"
 #include "scene/StreetViewScene.h"
+#include "engine/events/EventDispatcher.h"
 #include "other/UtilSet.h"
 
 using namespace engine;
@@ -30,6 +31,19 @@ protected:
         ASSERT_NE(d, nullptr);
         h->advance(0.5);
         tapNode(UtilSet::getInstance()->findViewByName(d->getRoot(), button));
+    }
+    // Steps (at most eight seconds) until a layer of the class named
+    // `target` runs; whether it does.
+    bool reach(const std::string& target) {
+        for (int i = 0; i < 60 * 8; ++i) {
+            Scene* now = Director::getInstance()->getRunningScene();
+            if (now && !now->getChildren().empty() && now->getChildren().at(0)->getDescription() == target) break;
+            h->step();
+        }
+        if (target == "HomeScene") return runningLayer<HomeScene>() != nullptr;
+        if (target == "PhotoScene") return runningLayer<PhotoScene>() != nullptr;
+        if (target == "StreetViewScene") return runningLayer<StreetViewScene>() != nullptr;
+        return false;
     }
     void take(DressUpScene* s, Way way) {
         switch (way) {
@@ -93,18 +107,7 @@ TEST_F(ExitTest, EveryWayOutHandsTheDressedModelOverAndLeadsWhereItShould) {
         } else {
             EXPECT_EQ(countContaining(calls, "AdsJni.show()"), 0);
         }
-        for (int i = 0; i < 60 * 8; ++i) {
-            Scene* now = Director::getInstance()->getRunningScene();
-            if (now && !now->getChildren().empty() &&
-                now->getChildren().at(0)->getDescription() == std::string(c.target))
-                break;
-            h->step();
-        }
-        bool arrived = false;
-        if (std::string(c.target) == "HomeScene") arrived = runningLayer<HomeScene>() != nullptr;
-        if (std::string(c.target) == "PhotoScene") arrived = runningLayer<PhotoScene>() != nullptr;
-        if (std::string(c.target) == "StreetViewScene") arrived = runningLayer<StreetViewScene>() != nullptr;
-        EXPECT_TRUE(arrived) << c.target;
+        EXPECT_TRUE(reach(c.target)) << c.target;
         h->step();
         // The dress-up scene is gone; the model outlives it (the home scene
         // lets it go with the new game it starts).
@@ -119,6 +122,47 @@ TEST_F(ExitTest, EveryWayOutHandsTheDressedModelOverAndLeadsWhereItShould) {
         EXPECT_FALSE(ArmatureDataManager::getInstance()->isArmatureFileInfoAdded(
             "studio/animation/dress/VORN7314_Bath2.ExportJson"));
         model->release();
+        h->runScene(Scene::create());
+        h->step();
+    }
+}
+
+TEST_F(ExitTest, ABackKeyInTheFrameOfAWayOutLeavesOnlyOnce) {
+    // The input lock stops touches, not keys: a back key can come in the
+    // frame of another way out.
+    struct Case {
+        const char* name;
+        const char* button;  // released in the key's frame; null: a second back key
+        const char* target;
+    };
+    const Case cases[] = {
+        {"back key twice", nullptr, "StreetViewScene"},
+        {"next", "next", "StreetViewScene"},
+        {"abs next", "public_btn_next", "StreetViewScene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGame(0);
+        DressUpScene* s = enterAndSettle();
+        ASSERT_NE(s, nullptr);
+        h->advance(1.0);
+        SimpleAudioEngine::getInstance()->clearRecord();
+        Scene* running = Director::getInstance()->getRunningScene();
+        EventDispatcher* input = Director::getInstance()->getEventDispatcher();
+        if (c.button) {
+            const Vec2 p = centreOf(widget(s, c.button));
+            h->touchDown(p.x, p.y);
+            input->queueKey(6, false);
+            h->touchUp(p.x, p.y);
+        } else {
+            input->queueKey(6, false);
+            h->keyBack();
+        }
+        int locks = 0;
+        for (Node* child : running->getChildren()) locks += child->getTag() == kUtilSetLockTag;
+        EXPECT_EQ(locks, 1);
+        EXPECT_EQ(effects("sound/ui/button_previous.mp3"), 1);
+        EXPECT_TRUE(reach(c.target)) << c.target;
         h->runScene(Scene::create());
         h->step();
     }

@@ -10,6 +10,8 @@
 #include "communal/tool_effect/PaintingLogics.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
+#include "engine/events/EventDispatcher.h"
+#include "other/UtilSet.h"
 #include "scene/DressUpScene.h"
 #include "scene/StreetViewScene.h"
 
@@ -112,6 +114,35 @@ TEST_F(ResultsTest, TheBackKeySavesAndGoesToTheStreetAndTheSceneCleansUp) {
     EXPECT_EQ(ended, 1);  // the module event ends with the scene
     EXPECT_EQ(ToolManager::getInstance()->m_fnToolBegin, nullptr);
     EXPECT_EQ(ArmatureDataManager::getInstance()->getArmatureData("VORN7314_Bath2"), nullptr);
+}
+
+TEST_F(ResultsTest, TwoWaysOutInOneFrameLeaveOnce) {
+    // The input lock stops touches, not keys: a back key can come in the
+    // frame of another way out.
+    for (bool nextTool : {false, true}) {
+        SCOPED_TRACE(nextTool ? "next tool and back key" : "back key twice");
+        resetGame(0);
+        ASSERT_NE(enterAndSettle(), nullptr);
+        Scene* running = Director::getInstance()->getRunningScene();
+        EventDispatcher* input = Director::getInstance()->getEventDispatcher();
+        if (nextTool) {
+            goPage(10);
+            const Vec2 p = centreOf(tool(10, 3));
+            h->touchDown(p.x, p.y);
+            input->queueKey(6, false);
+            h->touchUp(p.x, p.y);
+        } else {
+            input->queueKey(6, false);
+            h->keyBack();
+        }
+        int locks = 0;
+        for (Node* child : running->getChildren()) locks += child->getTag() == kUtilSetLockTag;
+        EXPECT_EQ(locks, 1);
+        EXPECT_NE(GameData::getInstance()->getMakeUpSprite(), nullptr);
+        EXPECT_NE(waitFor<StreetViewScene>(5.0), nullptr);
+        h->runScene(Scene::create());
+        h->step();
+    }
 }
 
 TEST_F(ResultsTest, EveryBarButtonReleaseStoresThePicturesAndTheButtonStillActs) {
