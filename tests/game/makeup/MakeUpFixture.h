@@ -325,8 +325,9 @@ protected:
         return dynamic_cast<ScribbleArmatureNode*>(display(bone));
     }
     // The picture (path under the asset root) a bone shows, "" for none.
-    std::string shown(const std::string& boneName) const {
-        engine::Bone* bone = model()->getBone(boneName);
+    std::string shown(const std::string& boneName) const { return shownOn(model(), boneName); }
+    std::string shownOn(engine::Armature* armature, const std::string& boneName) const {
+        engine::Bone* bone = armature ? armature->getBone(boneName) : nullptr;
         if (!bone) return "<no bone>";
         auto* sprite = dynamic_cast<engine::Sprite*>(bone->getDisplayRenderNode());
         if (!sprite) return "";

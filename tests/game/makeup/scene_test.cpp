@@ -222,6 +222,45 @@ TEST_F(SceneTest, AFreeNecklacePickDressesShowsAndRecordsIt) {
     EXPECT_EQ(GameData::getInstance()->getEarringId(), 4);
 }
 
+// The later scenes put the recorded number into the category's picture
+// path ("content/makeup/<category>/<n>..."), so the number must name the
+// picture the player saw on her here.
+TEST_F(SceneTest, EachPickRecordsTheNumberOfThePictureSheWears) {
+    struct Case {
+        const char* what;
+        int page, place;
+        int item;  // 1-based, free in the reward table
+        const char* rewardName;
+        const char* bone;
+        const char* picture;
+        int (GameData::*recorded)() const;
+    };
+    const Case cases[] = {
+        {"eye colour", 1, 1, 3, "h_eye", "h_eye_1", "content/makeup/h_eye/3_1.png", &GameData::getEyeId},
+        {"hair", 9, 1, 4, "hair", "hair_1", "content/makeup/hair/4_1.png", &GameData::getHairId},
+        {"headwear", 9, 2, 3, "headwear", "headwear_1", "content/makeup/headwear/3_1.png", &GameData::getHeadwearId},
+        {"earrings", 10, 1, 4, "earrings", "earings_1", "content/makeup/earings/4_1.png", &GameData::getEarringId},
+        {"necklace", 10, 2, 5, "necklace", "necklace_1", "content/makeup/necklace/5_1.png",
+         &GameData::getNecklaceId},
+    };
+    ASSERT_NE(enterAndSettle(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(RewardingService::getInstance()->isFree(c.rewardName, c.item - 1));
+        EXPECT_EQ((GameData::getInstance()->*c.recorded)(), 0);  // a new game holds none
+        goPage(c.page);
+        tapTool(tool(c.page, c.place));
+        ASSERT_TRUE(gridOpen());
+        pick(c.item);
+        EXPECT_EQ(shown(c.bone), c.picture);
+        EXPECT_EQ((GameData::getInstance()->*c.recorded)(), c.item);
+        tapTool(tool(c.page, c.place));  // closes the grid
+        h->advance(0.6);
+    }
+    // Each entry holds its own pick: none was written by another grid.
+    for (const Case& c : cases) EXPECT_EQ((GameData::getInstance()->*c.recorded)(), c.item) << c.what;
+}
+
 TEST_F(SceneTest, ALockedHairPickOpensThePopUpAndIsNeitherWornNorRecorded) {
     ASSERT_NE(enterAndSettle(), nullptr);
     goPage(9);

@@ -112,5 +112,86 @@ TEST_F(ShippedAssetsTest, TheTablesPlacesGridsAndPaintingFitTheScene) {
     EXPECT_NE(next, nullptr);
 }
 
+// What she wears is what the next scene shows: picks made through the bar
+// and the grid (above the tool bar, which takes the touches below it),
+// carried over by the next tool. The dress-up rebuilds the eye colour into
+// a scaled picture of its own, so that one is checked by its number.
+TEST_F(ShippedAssetsTest, ThePicksMadeInTheGridsReachTheDressUpModel) {
+    Scene* scene = MakeUpScene::scene();
+    ASSERT_NE(scene, nullptr);
+    h->runScene(scene);
+    h->advance(1.2);
+    MakeUpScene* s = running();
+    ASSERT_NE(s, nullptr);
+    ToolPageControl* bar = s->getToolBar();
+    ASSERT_NE(bar, nullptr);
+    auto tap = [&](Node* node) {
+        ASSERT_NE(node, nullptr);
+        const Vec2 c =
+            node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        h->tap(c.x, c.y);
+    };
+    // The picture a bone shows, under the asset folder ("" for none).
+    auto shown = [](Armature* model, const char* bone) -> std::string {
+        Bone* b = model ? model->getBone(bone) : nullptr;
+        auto* sprite = b ? dynamic_cast<Sprite*>(b->getDisplayRenderNode()) : nullptr;
+        std::string path = sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+        return path.rfind(kAssets, 0) == 0 ? path.substr(kAssets.size()) : path;
+    };
+    struct Pick {
+        const char* what;
+        int page, place;
+        const char* bone;
+        const char* worn;    // in the make-up
+        const char* dressed;  // on the dress-up model, "" when it is not a file
+    };
+    // The second card of each grid: an index taken for the item number would show.
+    const Pick picks[] = {
+        {"eye colour", 1, 1, "h_eye_1", "content/makeup/h_eye/2_1.png", ""},
+        {"hair", 9, 1, "hair_1", "content/makeup/hair/2_1.png", "content/makeup/hair/2_1.png"},
+        {"headwear", 9, 2, "headwear_1", "content/makeup/headwear/2_1.png", "content/makeup/headwear/2_1.png"},
+        {"earrings", 10, 1, "earings_1", "content/makeup/earings/2_1.png", "content/makeup/earings/2.png"},
+        {"necklace", 10, 2, "necklace_1", "content/makeup/necklace/2_1.png", "content/makeup/necklace/2_1.png"},
+    };
+    for (const Pick& p : picks) {
+        SCOPED_TRACE(p.what);
+        bar->scrollToPage(p.page - 1, true);
+        h->advance(0.3);
+        tap(bar->getTool(p.page, p.place));
+        h->advance(0.6);
+        PLGridView* grid = s->getGridView();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->getMenu()->getChildrenCount(), 2u);
+        // The panel shows one card whole: the finger pushes the column up
+        // a card's height to bring the second in.
+        Node* second = grid->getMenu()->getChildren().at(1);
+        const double x = second->convertToWorldSpace(Vec2(second->getContentSize().width / 2, 0)).x;
+        h->drag(Vec2(x, 240), Vec2(x, 360), 6);
+        h->advance(0.6);
+        tap(second);
+        EXPECT_EQ(shown(s->getModel(), p.bone), p.worn);
+        tap(bar->getTool(p.page, p.place));  // closes the grid
+        h->advance(0.6);
+    }
+    EXPECT_EQ(GameData::getInstance()->getEyeId(), 2);
+
+    bar->scrollToPage(9, true);
+    h->advance(0.3);
+    tap(bar->getTool(10, 3));
+    DressUpScene* dress = nullptr;
+    for (int i = 0; i < 60 * 8 && !dress; ++i) {
+        h->step();
+        if (Scene* now = Director::getInstance()->getRunningScene())
+            for (Node* child : now->getChildren())
+                if (auto* d = dynamic_cast<DressUpScene*>(child)) dress = d;
+    }
+    ASSERT_NE(dress, nullptr);
+    for (const Pick& p : picks) {
+        if (*p.dressed) {
+            EXPECT_EQ(shown(dress->getModel(), p.bone), p.dressed) << p.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace makeup_test
