@@ -113,6 +113,23 @@ void Harness::key(int keyCode, bool pressed) {
 
 void Harness::keyBack() { key(kKeyBack, false); }
 
+int Harness::childrenTagged(engine::Node* node, int tag) {
+    int n = 0;
+    if (node)
+        for (engine::Node* child : node->getChildren()) n += child->getTag() == tag;
+    return n;
+}
+
+void Harness::keyBackTwice() {
+    Director::getInstance()->getEventDispatcher()->queueKey(kKeyBack, false);
+    keyBack();
+}
+
+void Harness::touchUpWithBackKey(double x, double y, int id) {
+    Director::getInstance()->getEventDispatcher()->queueKey(kKeyBack, false);
+    touchUp(x, y, id);
+}
+
 bool Harness::launch(engine::Application& app) { return app.applicationDidFinishLaunching(); }
 
 void Harness::enterBackground() {

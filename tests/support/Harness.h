@@ -31,6 +31,7 @@
 namespace engine {
 class Application;
 class Director;
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -84,11 +85,19 @@ public:
     void key(int keyCode, bool pressed);
     // The Android back button: a release of key 6 only.
     void keyBack();
+    // Two back keys in one frame.
+    void keyBackTwice();
+    // The back key in the frame in which a touch ends (keys are taken
+    // before touches); a touch at (x, y) must be down.
+    void touchUpWithBackKey(double x, double y, int id = 0);
 
     // The application's lifecycle, between frames.
     bool launch(engine::Application& app);
     void enterBackground();
     void enterForeground();
+
+    // How many children of `node` carry `tag`.
+    static int childrenTagged(engine::Node* node, int tag);
 
     // Times the director ran its exit hook (end(), exitProcess()).
     int exitCount() const { return *m_exitCount; }

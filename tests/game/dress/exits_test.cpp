@@ -148,19 +148,14 @@ TEST_F(ExitTest, ABackKeyInTheFrameOfAWayOutLeavesOnlyOnce) {
         h->advance(1.0);
         SimpleAudioEngine::getInstance()->clearRecord();
         Scene* running = Director::getInstance()->getRunningScene();
-        EventDispatcher* input = Director::getInstance()->getEventDispatcher();
         if (c.button) {
             const Vec2 p = centreOf(widget(s, c.button));
             h->touchDown(p.x, p.y);
-            input->queueKey(6, false);
-            h->touchUp(p.x, p.y);
+            h->touchUpWithBackKey(p.x, p.y);
         } else {
-            input->queueKey(6, false);
-            h->keyBack();
+            h->keyBackTwice();
         }
-        int locks = 0;
-        for (Node* child : running->getChildren()) locks += child->getTag() == kUtilSetLockTag;
-        EXPECT_EQ(locks, 1);
+        EXPECT_EQ(salon_test::Harness::childrenTagged(running, kUtilSetLockTag), 1);
         EXPECT_EQ(effects("sound/ui/button_previous.mp3"), 1);
         EXPECT_TRUE(reach(c.target)) << c.target;
         h->runScene(Scene::create());

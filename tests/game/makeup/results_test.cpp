@@ -124,20 +124,15 @@ TEST_F(ResultsTest, TwoWaysOutInOneFrameLeaveOnce) {
         resetGame(0);
         ASSERT_NE(enterAndSettle(), nullptr);
         Scene* running = Director::getInstance()->getRunningScene();
-        EventDispatcher* input = Director::getInstance()->getEventDispatcher();
         if (nextTool) {
             goPage(10);
             const Vec2 p = centreOf(tool(10, 3));
             h->touchDown(p.x, p.y);
-            input->queueKey(6, false);
-            h->touchUp(p.x, p.y);
+            h->touchUpWithBackKey(p.x, p.y);
         } else {
-            input->queueKey(6, false);
-            h->keyBack();
+            h->keyBackTwice();
         }
-        int locks = 0;
-        for (Node* child : running->getChildren()) locks += child->getTag() == kUtilSetLockTag;
-        EXPECT_EQ(locks, 1);
+        EXPECT_EQ(salon_test::Harness::childrenTagged(running, kUtilSetLockTag), 1);
         EXPECT_NE(GameData::getInstance()->getMakeUpSprite(), nullptr);
         EXPECT_NE(waitFor<StreetViewScene>(5.0), nullptr);
         h->runScene(Scene::create());

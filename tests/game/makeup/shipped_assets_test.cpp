@@ -55,22 +55,33 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(writable, ec);
     }
-    MakeUpScene* running() const {
+    template <class T = MakeUpScene>
+    T* running() const {
         Scene* scene = Director::getInstance()->getRunningScene();
         if (!scene) return nullptr;
         for (Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<MakeUpScene*>(child)) return layer;
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
         return nullptr;
+    }
+    // A new make-up scene, past its intro.
+    MakeUpScene* enter() {
+        Scene* scene = MakeUpScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        h->runScene(scene);
+        h->advance(1.2);
+        return running();
+    }
+    // Steps (at most five seconds) until the dress-up scene runs.
+    DressUpScene* waitForDressUp() {
+        for (int i = 0; i < 300 && !running<DressUpScene>(); ++i) h->step();
+        return running<DressUpScene>();
     }
     std::string writable;
 };
 
 TEST_F(ShippedAssetsTest, TheTablesPlacesGridsAndPaintingFitTheScene) {
-    Scene* scene = MakeUpScene::scene();
-    ASSERT_NE(scene, nullptr);
-    h->runScene(scene);
-    h->advance(1.2);
-    MakeUpScene* s = running();
+    MakeUpScene* s = enter();
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->getModel(), nullptr);
     ToolPageControl* bar = s->getToolBar();
@@ -101,15 +112,7 @@ TEST_F(ShippedAssetsTest, TheTablesPlacesGridsAndPaintingFitTheScene) {
     EXPECT_NE(GameData::getInstance()->getMakeUpSprite(), nullptr);
     EXPECT_NE(GameData::getInstance()->getEyeShadowSprite(), nullptr);
     s->transactionScene();
-    Scene* next = nullptr;
-    for (int i = 0; i < 300 && !next; ++i) {
-        h->step();
-        Scene* runningScene = Director::getInstance()->getRunningScene();
-        if (runningScene)
-            for (Node* child : runningScene->getChildren())
-                if (dynamic_cast<DressUpScene*>(child)) next = runningScene;
-    }
-    EXPECT_NE(next, nullptr);
+    EXPECT_NE(waitForDressUp(), nullptr);
 }
 
 // What she wears is what the next scene shows: picks made through the bar
@@ -117,11 +120,7 @@ TEST_F(ShippedAssetsTest, TheTablesPlacesGridsAndPaintingFitTheScene) {
 // carried over by the next tool. The dress-up rebuilds the eye colour into
 // a scaled picture of its own, so that one is checked by its number.
 TEST_F(ShippedAssetsTest, ThePicksMadeInTheGridsReachTheDressUpModel) {
-    Scene* scene = MakeUpScene::scene();
-    ASSERT_NE(scene, nullptr);
-    h->runScene(scene);
-    h->advance(1.2);
-    MakeUpScene* s = running();
+    MakeUpScene* s = enter();
     ASSERT_NE(s, nullptr);
     ToolPageControl* bar = s->getToolBar();
     ASSERT_NE(bar, nullptr);
@@ -178,13 +177,7 @@ TEST_F(ShippedAssetsTest, ThePicksMadeInTheGridsReachTheDressUpModel) {
     bar->scrollToPage(9, true);
     h->advance(0.3);
     tap(bar->getTool(10, 3));
-    DressUpScene* dress = nullptr;
-    for (int i = 0; i < 60 * 8 && !dress; ++i) {
-        h->step();
-        if (Scene* now = Director::getInstance()->getRunningScene())
-            for (Node* child : now->getChildren())
-                if (auto* d = dynamic_cast<DressUpScene*>(child)) dress = d;
-    }
+    DressUpScene* dress = waitForDressUp();
     ASSERT_NE(dress, nullptr);
     for (const Pick& p : picks) {
         if (*p.dressed) {
