@@ -2,6 +2,8 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -189,7 +191,10 @@ std::vector<int> readInts(const std::string& text, const char* delimiters, size_
     std::vector<std::string> tokens;
     StageHelper::splitString(text, tokens, delimiters);
     std::vector<int> values(count, 0);
-    for (size_t i = 0; i < count && i < tokens.size(); ++i) values[i] = std::atoi(tokens[i].c_str());
+    // atoi's reading, but a number past int is clamped into it (atoi's
+    // result there is undefined).
+    for (size_t i = 0; i < count && i < tokens.size(); ++i)
+        values[i] = static_cast<int>(std::clamp<long long>(std::strtoll(tokens[i].c_str(), nullptr, 10), INT_MIN, INT_MAX));
     return values;
 }
 }  // namespace

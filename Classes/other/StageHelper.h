@@ -14,7 +14,8 @@
 //   milliSecondsBetween, which is exact across the wrap.
 // - Texts are cut like strtok cuts them (no empty tokens) without touching
 //   the caller's text; numbers are read like atoi (a fraction is cut off,
-//   missing tokens count 0; a colour keeps its low 8 bits).
+//   missing tokens count 0, one past int is clamped into it; a colour keeps
+//   its low 8 bits).
 // - Null nodes are answered with empty values; a missing frame is logged
 //   and skipped.
 #pragma once

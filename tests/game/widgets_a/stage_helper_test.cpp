@@ -227,7 +227,8 @@ TEST(StageHelperText, SplittingAndConversions) {
         Vec2 point;
     };
     for (const PointCase& c : {PointCase{"12,34", {12, 34}}, PointCase{"12.7,3", {12, 3}}, PointCase{"5", {5, 0}},
-                               PointCase{"", {0, 0}}, PointCase{"{-4, 8}", {0, 8}}}) {
+                               PointCase{"", {0, 0}}, PointCase{"{-4, 8}", {0, 8}},
+                               PointCase{"99999999999,-99999999999", {2147483647, -2147483648.0}}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StageHelper::stringToPoint(c.text, ","), c.point);
     }
