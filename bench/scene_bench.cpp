@@ -40,6 +40,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/DrawWorkers.h"
 #include "engine/render/Image.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -184,7 +185,7 @@ Vec2 strokeStart(bool& onTool) {
 }
 
 struct Row {
-    std::vector<double> build, idle, stroke, draw;
+    std::vector<double> build, idle, stroke, draw, draw1;
     double mb = 0;
     bool tool = false;
 };
@@ -246,11 +247,21 @@ void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
         }
         events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, centre.x, centre.y);
         d->mainLoop(1.0f / 60);
+        std::vector<double> draw1;
+        const int threads = render_workers::threadCount();
+        render_workers::setThreadCount(1);
+        for (int i = 0; i < kFrames / 2; ++i) {
+            const auto t0 = Clock::now();
+            d->drawFrame();
+            draw1.push_back(msSince(t0));
+        }
+        render_workers::setThreadCount(threads);
         for (int i = 0; i < kFrames / 2; ++i) {
             const auto t0 = Clock::now();
             d->drawFrame();
             draw.push_back(msSince(t0));
         }
+        row.draw1.push_back(median(draw1));
         row.idle.push_back(median(idle));
         row.stroke.push_back(median(stroke));
         row.draw.push_back(median(draw));
@@ -259,6 +270,7 @@ void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
     state.counters["idle_ms"] = row.idle.back();
     state.counters["stroke_ms"] = row.stroke.back();
     state.counters["draw_ms"] = row.draw.back();
+    state.counters["draw1_ms"] = row.draw1.back();
     state.counters["textures_MB"] = row.mb;
 }
 
@@ -310,22 +322,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\nmedians, ms (MB: textures held after the build)\n");
-    std::printf("%-15s | %7s %6s %6s %6s %6s | %7s %6s %6s %6s %6s\n", "", "640x960", "", "", "", "", "1080x1920",
-                "", "", "", "");
-    std::printf("%-15s | %7s %6s %6s %6s %6s | %7s %6s %6s %6s %6s\n", "scene", "build", "idle", "stroke", "draw",
-                "MB", "build", "idle", "stroke", "draw", "MB");
+    std::printf("\nmedians, ms (draw1: one thread; MB: textures held after the build)\n");
+    std::printf("%-15s |%-42s|%-42s\n", "", " 640x960", " 1080x1920");
+    for (int i = 0; i < 1; ++i) {
+        std::printf("%-15s", "scene");
+        for (int k = 0; k < 2; ++k)
+            std::printf(" | %6s %5s %6s %6s %6s %5s", "build", "idle", "stroke", "draw1", "draw", "MB");
+        std::printf("\n");
+    }
     for (const SceneDef& def : scenes()) {
         std::printf("%-15s", def.name);
         for (Size2 size : kSizes) {
             auto it = rows().find(key(def, size));
             if (it == rows().end()) {
-                std::printf(" | %7s %6s %6s %6s %6s", "-", "-", "-", "-", "-");
+                std::printf(" | %6s %5s %6s %6s %6s %5s", "-", "-", "-", "-", "-", "-");
                 continue;
             }
             const Row& r = it->second;
-            std::printf(" | %7.1f %6.2f %5.2f%s %6.2f %6.1f", median(r.build), median(r.idle), median(r.stroke),
-                        r.tool ? "t" : " ", median(r.draw), r.mb);
+            std::printf(" | %6.1f %5.2f %5.2f%s %6.2f %6.2f %5.1f", median(r.build), median(r.idle), median(r.stroke),
+                        r.tool ? "t" : " ", median(r.draw1), median(r.draw), r.mb);
         }
         std::printf("\n");
     }

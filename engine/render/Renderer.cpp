@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawWorkers.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Sampling.h"
 #include "engine/render/Texture2D.h"
@@ -35,6 +37,8 @@ struct IRect {
 };
 
 constexpr int kSpanChunk = 256;
+// Draws covering at least this many pixels are split over the draw workers.
+constexpr int64_t kParallelPixels = 65536;
 
 enum class Mode { Src, Over, AlphaOver, Erase, Generic };
 
@@ -399,6 +403,20 @@ bool solveRange(double k, double m, double lo, double hi, int& i0, int& i1) {
     return true;
 }
 
+// Runs rows(y0, y1) over [begin, end): in bands on the draw workers when
+// `split`, else at once on this thread.
+template <class Rows>
+void runRows(bool split, int begin, int end, Rows&& rows) {
+    if (!split || render_workers::threadCount() <= 1) {
+        rows(begin, end);
+        return;
+    }
+    // Bands of a few dozen rows: small enough that a thread slowed down by
+    // the machine's load leaves its share to the others.
+    const int chunk = std::max(8, (end - begin) / (render_workers::threadCount() * 4));
+    render_workers::run(begin, end, chunk, std::function<void(int, int)>(rows));
+}
+
 }  // namespace
 
 struct Renderer::Mask {
@@ -663,7 +681,11 @@ void Renderer::drawQuad(const TexturedQuad& q) {
         if (!solveRange(inv.d, inv.ty, lr.getMinY(), lr.getMaxY(), ay0, ay1)) return;
     }
 
-    uint32_t buf[kSpanChunk];
+    // Large draws are split into bands of rows over the draw workers: every
+    // row below is computed from its own y alone, so the bytes do not depend
+    // on the split. Custom routines always run on the calling thread.
+    const bool parallel = !routine && int64_t(ax1 - ax0 + 1) * int64_t(ay1 - ay0 + 1) >= kParallelPixels;
+
     // Blit: an upright quad at scale 1 on whole pixels, the default routine
     // with one opacity factor: every row is a straight run of texels.
     if (axisAligned && pt.b == 0 && pt.c == 0 && pt.a == 1 && (pt.d == 1 || pt.d == -1) && !routine && !masked &&
@@ -682,16 +704,22 @@ void Renderer::drawQuad(const TexturedQuad& q) {
             const uint32_t* src = sampler.pixels + ptrdiff_t(std::min(tyFirst, tyLast)) * tw + tx0;
             uint32_t* dst = t->pixels + ptrdiff_t(pt.d > 0 ? ay0 : ay1) * dw + ax0;
             const ptrdiff_t dstep = pt.d > 0 ? dw : -dw;
-            combineRows(dst, dstep, src, tw, n, rows, mode, q.blend, vc.a);
+            runRows(parallel, 0, rows, [&](int r0, int r1) {
+                combineRows(dst + r0 * dstep, dstep, src + ptrdiff_t(r0) * tw, tw, n, r1 - r0, mode, q.blend, vc.a);
+            });
             return;
         }
     }
 
 #if defined(__SSE2__)
     const bool rowTables = axisAligned && sampler.linear && dv == 0 && pt.c == 0 && ay1 > ay0;
+#endif
+    runRows(parallel, ay0, ay1 + 1, [&](int yFrom, int yTo) {
+    uint32_t buf[kSpanChunk];
+#if defined(__SSE2__)
     Sampler::RowTable table;
 #endif
-    for (int y = ay0; y <= ay1; ++y) {
+    for (int y = yFrom; y < yTo; ++y) {
         const double yc = y + 0.5;
         int i0 = ax0, i1 = ax1;
         // local x and y along this row: k * x + m
@@ -790,6 +818,7 @@ void Renderer::drawQuad(const TexturedQuad& q) {
             n -= m;
         }
     }
+    });
 }
 
 namespace {
