@@ -63,9 +63,13 @@ Color4F texture2D(const Texture2D* texture, float u, float v) {
 // ---------------------------------------------------------------- registry
 
 namespace {
+struct Registered {
+    FragmentRoutine routine;
+    SpanRoutine span;  // may be empty
+};
 struct Registry {
-    std::list<FragmentRoutine> routines;  // stable addresses; replaced ones stay for their programs
-    std::unordered_map<std::string, const FragmentRoutine*> byText;
+    std::list<Registered> routines;  // stable addresses; replaced ones stay for their programs
+    std::unordered_map<std::string, const Registered*> byText;
 };
 Registry& registry() {
     static Registry r;
@@ -74,8 +78,13 @@ Registry& registry() {
 }  // namespace
 
 void GLProgram::registerFragmentRoutine(const std::string& fragmentSource, FragmentRoutine routine) {
+    registerFragmentRoutine(fragmentSource, std::move(routine), SpanRoutine());
+}
+
+void GLProgram::registerFragmentRoutine(const std::string& fragmentSource, FragmentRoutine routine,
+                                        SpanRoutine span) {
     auto& r = registry();
-    r.routines.push_back(std::move(routine));
+    r.routines.push_back(Registered{std::move(routine), std::move(span)});
     r.byText[fragmentSource] = &r.routines.back();
 }
 
@@ -107,6 +116,7 @@ bool GLProgram::initWithByteArrays(const char* vShader, const char* fShader) {
     m_vertexSource = vShader ? vShader : "";
     m_fragmentSource = fShader ? fShader : "";
     m_routine = nullptr;
+    m_span = nullptr;
     m_colourOnly = false;
     if (m_fragmentSource == shaders::positionTextureColorFrag) return true;
     if (m_fragmentSource == shaders::positionColorFrag) {
@@ -121,7 +131,8 @@ bool GLProgram::initWithByteArrays(const char* vShader, const char* fShader) {
             m_fragmentSource.size());
         return false;
     }
-    m_routine = it->second;
+    m_routine = &it->second->routine;
+    m_span = it->second->span ? &it->second->span : nullptr;
     return true;
 }
 

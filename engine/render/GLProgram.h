@@ -17,6 +17,11 @@
 //   function) and called for every covered pixel centre. Returning false is
 //   `discard`: the destination pixel is left untouched. The output colour is
 //   clamped to [0, 1] and stored as round(v * 255) before blending.
+// - A routine may come with a span form (registerFragmentRoutine with a
+//   SpanRoutine): set up once per draw like the routine, it computes a row
+//   of pixels a call, in integers where that is exact, and must give the
+//   per-pixel function's bytes exactly (the per-pixel form is the
+//   reference; tests compare them with span routines switched off).
 // - Uniforms live in a GLProgramState, one per sprite (Sprite::setGLProgram
 //   makes a fresh one), by name: texture, float, int, vec2, vec4. A uniform
 //   never set reads 0 (a texture: null, which samples (0,0,0,0)).
@@ -26,6 +31,7 @@
 //   do nothing; getLastError() is always 0 (no GL error to report).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -68,6 +74,30 @@ struct FragmentSetup {
 using FragmentFunction = std::function<bool(const Fragment& in, Color4F& out)>;
 using FragmentRoutine = std::function<FragmentFunction(const FragmentSetup& setup)>;
 
+// Fragment::u of a pixel whose texel-space coordinate is `fixed` (32.32
+// fixed point), over a texture of 1 / invSize texels: what every pixel's
+// function is given, so a span routine can rebuild it exactly.
+inline float fragmentCoord(int64_t fixed, float invSize) { return float(double(fixed) / 4294967296.0) * invSize; }
+
+// A run of pixels of one row for a span routine: the inputs the per-pixel
+// function would get, by their first value and step.
+struct FragmentSpan {
+    int64_t u = 0, v = 0;    // the first pixel centre in the sprite texture's texel space, 32.32
+    int64_t du = 0, dv = 0;  // the step from one pixel to the next
+    float invTexW = 0, invTexH = 0;  // Fragment::u = fragmentCoord(u + i * du, invTexW), v likewise
+    int x = 0;               // the first pixel; its centre is x + 0.5
+    float y = 0;             // the row's centre
+    Color4F color;           // the vertex colour, 0..1
+    Color4B colorBytes;      // the same in bytes
+    int n = 0;
+};
+// Writes the n pixels of a span as the renderer stores them (premultiplied
+// RGBA bytes, each channel floatToByte of the per-pixel function's output)
+// and keep[i] = 0 where the per-pixel function discards. It must give
+// exactly the per-pixel function's bytes.
+using SpanFunction = std::function<void(const FragmentSpan& span, uint32_t* out, uint8_t* keep)>;
+using SpanRoutine = std::function<SpanFunction(const FragmentSetup& setup)>;
+
 class GLProgram : public Ref {
 public:
     // Built-in program keys for GLProgramCache.
@@ -90,18 +120,28 @@ public:
     const std::string& getFragmentSource() const { return m_fragmentSource; }
     // Null for the default routine (the renderer's integer path).
     const FragmentRoutine* getFragmentRoutine() const { return m_routine; }
+    // The span form registered beside the routine, or null; null too while
+    // span routines are switched off.
+    const SpanRoutine* getSpanRoutine() const { return s_spansEnabled ? m_span : nullptr; }
     bool isDefault() const { return m_routine == nullptr && !m_colourOnly; }
     bool isColourOnly() const { return m_colourOnly; }
 
     // Registry: the routine that stands for a fragment text. Registering a
     // text again replaces its routine for programs built afterwards.
     static void registerFragmentRoutine(const std::string& fragmentSource, FragmentRoutine routine);
+    // With a span form (a row of pixels a call, same bytes) the renderer
+    // runs instead of calling the per-pixel one for every pixel.
+    static void registerFragmentRoutine(const std::string& fragmentSource, FragmentRoutine routine, SpanRoutine span);
     static bool hasFragmentRoutine(const std::string& fragmentSource);
+    // Tests compare the two forms: off, every draw calls the per-pixel one.
+    static void setSpanRoutinesEnabled(bool enabled) { s_spansEnabled = enabled; }
 
 private:
     std::string m_vertexSource;
     std::string m_fragmentSource;
     const FragmentRoutine* m_routine = nullptr;  // owned by the registry (stable)
+    const SpanRoutine* m_span = nullptr;         // likewise; null when none was registered
+    static inline bool s_spansEnabled = true;
     bool m_colourOnly = false;
 };
 

@@ -52,15 +52,6 @@ Mode modeFor(const BlendFunc& bf) {
 
 // ---- packed helpers (two channels in one 32-bit word, 8 bits apart) ----
 
-// Each byte of x times a (0..255), rounded: pixman's UN8x4_MUL_UN8.
-inline uint32_t mulPixel(uint32_t x, uint32_t a) {
-    uint32_t rb = (x & 0x00ff00ffu) * a + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    uint32_t ag = ((x >> 8) & 0x00ff00ffu) * a + 0x00800080u;
-    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
-    return rb | ag;
-}
-
 // Saturating per-byte add.
 inline uint32_t addPixel(uint32_t x, uint32_t y) {
     uint32_t rb = (x & 0x00ff00ffu) + (y & 0x00ff00ffu);
@@ -650,12 +641,16 @@ void Renderer::drawQuad(const TexturedQuad& q) {
     }
 
     FragmentFunction fragment;
+    SpanFunction spanFn;
     if (routine) {
         FragmentSetup setup;
         setup.state = q.programState;
         setup.texture = tex;
-        fragment = (*routine)(setup);
-        if (!fragment) return;
+        if (const SpanRoutine* spans = program->getSpanRoutine()) spanFn = (*spans)(setup);
+        if (!spanFn) {
+            fragment = (*routine)(setup);
+            if (!fragment) return;
+        }
     }
     const Color4F vcf(vc.r / 255.0f, vc.g / 255.0f, vc.b / 255.0f, vc.a / 255.0f);
     const float invTexW = hasTexture ? 1.0f / float(tex->getPixelsWide()) : 0.0f;
@@ -735,13 +730,54 @@ void Renderer::drawQuad(const TexturedQuad& q) {
         int n = i1 - i0 + 1;
         int x = i0;
 
+        if (spanFn) {
+            uint8_t keep[kSpanChunk];
+            FragmentSpan span;
+            span.du = du;
+            span.dv = dv;
+            span.invTexW = invTexW;
+            span.invTexH = invTexH;
+            span.y = float(yc);
+            span.color = vcf;
+            span.colorBytes = vc;
+            const size_t rowIndex = size_t(y) * size_t(t->width);
+            while (n > 0) {
+                const int m = std::min(n, kSpanChunk);
+                span.u = u;
+                span.v = v;
+                span.x = x;
+                span.n = m;
+                spanFn(span, buf, keep);
+                if (masked) {
+                    for (int i = 0; i < m; ++i)
+                        if (keep[i]) writeMasked(t, rowIndex + size_t(x + i), buf[i], mode, q.blend);
+                } else {
+                    // Runs of kept pixels go through the blend kernels.
+                    for (int i = 0; i < m;) {
+                        if (!keep[i]) {
+                            ++i;
+                            continue;
+                        }
+                        int j = i + 1;
+                        while (j < m && keep[j]) ++j;
+                        combineSpan(row + x + i, buf + i, j - i, mode, q.blend, 255);
+                        i = j;
+                    }
+                }
+                u += du * m;
+                v += dv * m;
+                x += m;
+                n -= m;
+            }
+            continue;
+        }
         if (routine || masked) {
             for (; n > 0; --n, ++x, u += du, v += dv) {
                 uint32_t s;
                 if (routine) {
                     Fragment f;
-                    f.u = float(double(u) / 4294967296.0) * invTexW;
-                    f.v = float(double(v) / 4294967296.0) * invTexH;
+                    f.u = fragmentCoord(u, invTexW);
+                    f.v = fragmentCoord(v, invTexH);
                     f.x = float(x + 0.5);
                     f.y = float(yc);
                     f.color = vcf;

@@ -79,6 +79,16 @@ inline constexpr uint32_t mul255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Each byte of a packed pixel times a (0..255), rounded: mul255 on every
+// channel at once (pixman's UN8x4_MUL_UN8).
+inline constexpr uint32_t mulPixel(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((x >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
 // One textured quad. The quad covers localRect in its node's space; tex*
 // give the texel-space coordinates (pixels, (0,0) the top-left corner of
 // texel row 0) of three of the quad's corners: local bottom-left,
