@@ -207,17 +207,29 @@ private:
 Color4F mul(const Color4F& a, const Color4F& b) { return Color4F(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
 Color4F scaled(const Color4F& a, float k) { return Color4F(a.r * k, a.g * k, a.b * k, a.a * k); }
 
+// pass[a]: whether a byte alpha a survives `test` for every a.
+struct AlphaTable {
+    std::array<uint8_t, 256> pass{};
+    template <class Test>
+    explicit AlphaTable(Test test) {
+        const float* unit = unitFloats();
+        for (int a = 0; a < 256; ++a) pass[size_t(a)] = test(unit[a]) ? 1 : 0;
+    }
+};
+
 // Uniforms every painting program shares.
 struct Common {
     Tex brush, target;
     float brushAlphaTest;
     double texCoordX, texCoordY, brushW, brushH, targetW, targetH;
     bool antiAlias;
+    AlphaTable brushPass;  // the brush's alpha test by byte
     explicit Common(const GLProgramState* s)
         : brush(s->getUniformTexture("s_texture_brush")),
           target(s->getUniformTexture("s_texture_target")),
           brushAlphaTest(s->getUniformFloat("f_alpha_value_brush")),
-          antiAlias(s->getUniformInt("anti_aliasing_brush") == 1) {
+          antiAlias(s->getUniformInt("anti_aliasing_brush") == 1),
+          brushPass([t = brushAlphaTest](float a) { return !(a <= t); }) {
         const Vec2 tc = s->getUniformVec2("v_texCoord_target");
         const Vec2 bs = s->getUniformVec2("v_texSize_brush");
         const Vec2 ts = s->getUniformVec2("v_texSize_target");
@@ -297,15 +309,6 @@ uint32_t packFloat(const Color4F& c) {
 
 bool isWhite(const Color4B& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
-// pass[a]: whether a byte alpha a survives `test` for every a.
-struct AlphaTable {
-    std::array<uint8_t, 256> pass{};
-    template <class Test>
-    explicit AlphaTable(Test test) {
-        const float* unit = unitFloats();
-        for (int a = 0; a < 256; ++a) pass[size_t(a)] = test(unit[a]) ? 1 : 0;
-    }
-};
 
 // One pixel of a span: the brush texel, reads at the pixel's position in
 // the target's texture space and, on demand, the float coordinates the
@@ -362,7 +365,7 @@ struct ScribbleProgram {
     float targetAlphaTest;
     bool solid;
     float rate;
-    AlphaTable brushPass, targetPass;
+    AlphaTable targetPass;
     uint32_t faded;  // the non-solid output, as bytes
 
     explicit ScribbleProgram(const GLProgramState* s)
@@ -370,7 +373,6 @@ struct ScribbleProgram {
           targetAlphaTest(s->getUniformFloat("f_alpha_value_target")),
           solid(s->getUniformInt("v_solid_brush") != 0),
           rate(s->getUniformFloat("v_solid_rate")),
-          brushPass([t = c.brushAlphaTest](float a) { return !(a <= t); }),
           targetPass([t = targetAlphaTest](float a) { return !(a < t); }),
           faded(packFloat(Color4F(0, 0, 0, 1.0f - rate))) {}
 
@@ -392,7 +394,7 @@ struct ScribbleProgram {
     void span(const FragmentSpan& sp, uint32_t* out, uint8_t* keep) const {
         const bool white = isWhite(sp.colorBytes);
         forSpan(c, sp, {&c.target}, keep, [&](SpanPixel& p, uint32_t b) __attribute__((always_inline)) {
-            if (!brushPass.pass[b >> 24]) return false;
+            if (!c.brushPass.pass[b >> 24]) return false;
             const uint32_t t = p.at(c.target);
             if (!targetPass.pass[t >> 24]) return false;
             if (!solid)
@@ -413,7 +415,6 @@ struct PatternProgram {
     float tolerance;
     Color4F flat;
     bool useFlat;
-    AlphaTable brushPass;
 
     explicit PatternProgram(const GLProgramState* s)
         : c(s),
@@ -421,8 +422,7 @@ struct PatternProgram {
           want(s->getUniformVec4("v_pattern_color")),
           tolerance(std::max(1.0f / 255.0f, s->getUniformFloat("f_tolerance"))),
           flat(s->getUniformVec4("v_color_target")),
-          useFlat(s->getUniformInt("v_taret_type_color") != 0),
-          brushPass([t = c.brushAlphaTest](float a) { return !(a <= t); }) {
+          useFlat(s->getUniformInt("v_taret_type_color") != 0) {
         pattern.setSize(s->getUniformVec2("v_texSize_pattern"));
     }
 
@@ -461,7 +461,7 @@ struct PatternProgram {
         uint32_t lastRegion = 0;
         bool lastMatch = false;
         forSpan(c, sp, {&c.target, &pattern}, keep, [&](SpanPixel& p, uint32_t b) __attribute__((always_inline)) {
-            if (!brushPass.pass[b >> 24]) return false;
+            if (!c.brushPass.pass[b >> 24]) return false;
             const uint32_t region = p.at(pattern);
             if ((region >> 24) == 0) return false;
             if (region != lastRegion) {
@@ -497,15 +497,13 @@ struct ShapeProgram {
     Color4F flat;
     bool useFlat;
     bool solid;
-    AlphaTable brushPass;
 
     explicit ShapeProgram(const GLProgramState* s)
         : c(s),
           shape(s->getUniformTexture("s_texture_shape")),
           flat(s->getUniformVec4("v_color_target")),
           useFlat(s->getUniformInt("v_taret_type_color") != 0),
-          solid(s->getUniformInt("v_solid_brush") != 0),
-          brushPass([t = c.brushAlphaTest](float a) { return !(a <= t); }) {
+          solid(s->getUniformInt("v_solid_brush") != 0) {
         shape.setSize(s->getUniformVec2("v_texSize_shape"));
     }
 
@@ -528,7 +526,7 @@ struct ShapeProgram {
     void span(const FragmentSpan& sp, uint32_t* out, uint8_t* keep) const {
         const bool bytes = !useFlat && solid && isWhite(sp.colorBytes);
         forSpan(c, sp, {&c.target, &shape}, keep, [&](SpanPixel& p, uint32_t b) __attribute__((always_inline)) {
-            if (!brushPass.pass[b >> 24]) return false;
+            if (!c.brushPass.pass[b >> 24]) return false;
             if ((p.at(shape) >> 24) == 0) return false;
             const uint32_t t = useFlat ? 0 : p.at(c.target);
             if (bytes) {

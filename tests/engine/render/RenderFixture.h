@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@ inline std::ostream& operator<<(std::ostream& os, const Px& p) {
 }
 inline Px unpack(uint32_t v) { return {int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255), int(v >> 24)}; }
 inline uint32_t pack(const Px& p) { return packRGBA(uint32_t(p.r), uint32_t(p.g), uint32_t(p.b), uint32_t(p.a)); }
+
+// n random premultiplied pixels (every alpha, colours up to it).
+inline std::vector<uint32_t> randomPremultiplied(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> out(n);
+    for (auto& p : out) {
+        const uint32_t a = rng() % 256;
+        p = packRGBA(rng() % (a + 1), rng() % (a + 1), rng() % (a + 1), a);
+    }
+    return out;
+}
 
 // A canvas the renderer draws into directly: row 0 at the bottom.
 struct Canvas {

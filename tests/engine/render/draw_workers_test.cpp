@@ -11,24 +11,16 @@
 #include <tuple>
 #include <vector>
 
+#include "RenderFixture.h"
 #include "engine/base/BlendFunc.h"
 #include "engine/render/DrawWorkers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
+using render_test::randomPremultiplied;
 
 namespace {
-
-std::vector<uint32_t> randomPremultiplied(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint32_t> out(n);
-    for (auto& p : out) {
-        const uint32_t a = rng() % 256;
-        p = packRGBA(rng() % (a + 1), rng() % (a + 1), rng() % (a + 1), a);
-    }
-    return out;
-}
 
 std::vector<uint32_t> drawFrame(int w, int h, int threads) {
     render_workers::setThreadCount(threads);

@@ -14,16 +14,6 @@ using namespace render_test;
 
 namespace {
 
-std::vector<uint32_t> randomPremultiplied(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint32_t> out(n);
-    for (auto& p : out) {
-        const uint32_t a = rng() % 256;
-        p = packRGBA(rng() % (a + 1), rng() % (a + 1), rng() % (a + 1), a);
-    }
-    return out;
-}
-
 uint32_t overRule(uint32_t s, uint32_t d) {
     const uint32_t ia = 255 - (s >> 24);
     uint32_t out = 0;
