@@ -105,7 +105,8 @@ TEST(DrawWorkers, EveryRowOfASplitRangeIsVisitedOnce) {
     const int before = render_workers::threadCount();
     for (int threads : {1, 4}) {
         render_workers::setThreadCount(threads);
-        for (auto [begin, end, chunk] : {std::tuple{0, 1000, 8}, std::tuple{5, 6, 8}, std::tuple{-3, 77, 10}}) {
+        for (auto range : {std::tuple{0, 1000, 8}, std::tuple{5, 6, 8}, std::tuple{-3, 77, 10}}) {
+            const int begin = std::get<0>(range), end = std::get<1>(range), chunk = std::get<2>(range);
             std::vector<std::atomic<int>> seen(size_t(end - begin));
             render_workers::run(begin, end, chunk, [&](int y0, int y1) {
                 EXPECT_LE(y1 - y0, chunk);
