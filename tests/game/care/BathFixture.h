@@ -112,48 +112,17 @@ protected:
     }
 
     // Builds and runs the scene, lets the intro scroll finish, tags tools.
-    BathScene* start() {
-        engine::Scene* scene = BathScene::scene();
-        EXPECT_NE(scene, nullptr);
-        h->runScene(scene);
-        bath = dynamic_cast<BathScene*>(scene->getChildren().at(0));
-        if (bath && bath->getToolBar()) {
-            ToolPageControl* bar = bath->getToolBar();
-            for (int p = 1; p <= bar->getPageCount(); ++p)
-                for (int i = 1; bar->getTool(p, i); ++i) bar->getTool(p, i)->setTag(10 * p + i);
-        }
-        h->advance(1.1);
-        return bath;
-    }
+    BathScene* start() { return bath = startCare<BathScene>(BathScene::scene()); }
     Tool* tool(int page, int index) const { return bath->getToolBar()->getTool(page, index); }
+    void goPage(int page) { turnTo(bath->getToolBar(), page); }
     engine::Armature* model() const { return bath->getModel(); }
     engine::Node* display(const char* bone) const {
         engine::Bone* b = model()->getBone(bone);
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    // Turns the bar to `page` as a swipe does (the page-change call, the
-    // snap).
-    void goPage(int page) {
-        bath->getToolBar()->scrollToPage(page - 1, true);
-        h->advance(0.3);
-    }
-    static engine::Vec2 centreOf(Tool* t) {
-        return t->convertToWorldSpace(engine::Vec2(t->getContentSize().width / 2, t->getContentSize().height / 2));
-    }
     // Presses the tool, pulls it straight up out of the bar and moves the
     // finger to `to` in `moves` steps; the finger stays down.
-    void pull(Tool* t, const engine::Vec2& to, int moves = 6) {
-        const engine::Vec2 from = centreOf(t);
-        h->touchDown(from.x, from.y);
-        h->touchMove(from.x, from.y + 15);
-        h->touchMove(from.x, from.y + 30);
-        const engine::Vec2 start(from.x, from.y + 30);
-        for (int i = 1; i <= moves; ++i) {
-            const double f = double(i) / moves;
-            h->touchMove(start.x + (to.x - start.x) * f, start.y + (to.y - start.y) * f);
-        }
-        finger = to;
-    }
+    void pull(Tool* t, const engine::Vec2& to, int moves = 6) { pullFrom(centreOf(t), to, moves); }
     // Pulls the tool out to the right of the tub and up past the head, so
     // that the finger enters neither rectangle.
     void pullAside(Tool* t) {
@@ -164,19 +133,7 @@ protected:
         h->touchMove(to.x, to.y);
         finger = to;
     }
-    void release() { h->touchUp(finger.x, finger.y); }
-    void tapTool(Tool* t) {
-        const engine::Vec2 c = centreOf(t);
-        h->tap(c.x, c.y);
-    }
-    int voiceCount(const std::vector<std::string>& lines) const {
-        int n = 0;
-        for (const std::string& l : lines) n += effectCount(l);
-        return n;
-    }
 
     BathScene* bath = nullptr;
-    engine::Vec2 finger;
 };
-
 }  // namespace care_test

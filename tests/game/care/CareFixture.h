@@ -1,8 +1,7 @@
-// Fixture for the care scenes: a fresh harness (director, frame loop,
-// dispatcher, virtual clock), a temp folder that is both the asset root and
-// the writable path, a fresh audio record, tool manager, reward progress,
-// game data and animation cache, and helpers that write pictures, tables
-// and armature files there.
+// Fixture for the care scenes: the game fixture (harness, temp asset root
+// and writable path, fresh stores and audio record) with a fresh tool
+// manager, model and animation cache, and helpers that copy shipped assets
+// and count the sounds played.
 //
 // Registrable test logics (their journal is `careJournal()`):
 // - "CareTestCount": writes "clear:<tool tag>" when asked to clear;
@@ -20,9 +19,11 @@
 #include <vector>
 
 #include "communal/GameData.h"
+#include "communal/scene_controller/LoadingLayer.h"
 #include "communal/tool_core/RuntimeFactory.h"
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolManager.h"
+#include "communal/tool_core/ToolPageControl.h"
 #include "communal/tool_effect/Effect.h"
 #include "communal/tool_effect/OperateLogic.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -31,9 +32,10 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "other/AudioUtil.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/GameFixture.h"
 
 namespace care_test {
 
@@ -73,60 +75,26 @@ inline const char* kTableHeader =
     "defaultImg,selectImg,useImg,page,defaultEffect,beforeEffect,usingEffect,afterEffect,clickEffect,logic,"
     "particle,boneName,soundLoop,soundClick,dragPoint,responsePoint,actionPoint,targetPath,brushPath\r\n";
 
-class CareTest : public salon_test::HarnessTest {
+class CareTest : public salon_test::GameTest {
 protected:
     void SetUp() override {
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
         engine::AnimationCache::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-care-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
+        salon_test::GameTest::SetUp();
         if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
-        RewardingService::destroyInstance();
         GameData::getInstance()->setModelId(0);
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil::getInstance()->m_sMusicPath.clear();
-        AudioUtil::getInstance()->m_quietLines.clear();  // a line said in an earlier test
-        AudioUtil::getInstance()->loadAudioConfig();
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
         careJournal().clear();
     }
     void TearDown() override {
         if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        salon_test::HarnessTest::TearDown();
-        RewardingService::destroyInstance();
+        salon_test::GameTest::TearDown();
         engine::AnimationCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        std::ofstream(root + path, std::ios::binary) << bytes;
-        return root + path;
-    }
-    // An opaque picture of one colour.
+    // An opaque picture of one colour; the care tests' pictures are grey
+    // unless they say otherwise.
     void putPicture(const std::string& path, int w, int hgt, unsigned char r = 200, unsigned char g = 200,
                     unsigned char b = 200) {
-        std::vector<unsigned char> px(static_cast<size_t>(w) * hgt * 4);
-        for (size_t i = 0; i < px.size(); i += 4) {
-            px[i] = r;
-            px[i + 1] = g;
-            px[i + 2] = b;
-            px[i + 3] = 255;
-        }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(px.data(), px.size(), w, hgt, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        ASSERT_TRUE(image->saveToFile(root + path, false));
+        salon_test::GameTest::putPicture(path, w, hgt, r, g, b);
     }
     // A file of the shipped asset set, copied to the same path here.
     void copyAsset(const std::string& path) {
@@ -146,8 +114,68 @@ protected:
             if (c.path == path) ++n;
         return n;
     }
+    // After a way out of a care scene: the loading layer runs without an
+    // ad and the tool manager holds nothing of the scene that went.
+    void expectLeftForLoading(bool tapped) {
+        auto* loading = runningLayer<LoadingLayer>();
+        ASSERT_NE(loading, nullptr) << tapped;
+        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
+        ToolManager* manager = ToolManager::getInstance();
+        EXPECT_TRUE(manager->m_vTools.empty()) << tapped;
+        EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||
+                     manager->m_fnToolClick)
+            << tapped;
+    }
 
-    std::string root;
+    // Builds and runs a care scene (its layer a T), lets the intro scroll
+    // finish and tags every tool of the bar 10 * page + index; the layer.
+    template <class T>
+    T* startCare(engine::Scene* scene) {
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        h->runScene(scene);
+        T* layer = dynamic_cast<T*>(scene->getChildren().at(0));
+        if (ToolPageControl* toolBar = layer ? layer->getToolBar() : nullptr) {
+            for (int p = 1; p <= toolBar->getPageCount(); ++p)
+                for (int i = 1; toolBar->getTool(p, i); ++i) toolBar->getTool(p, i)->setTag(10 * p + i);
+        }
+        h->advance(1.1);
+        return layer;
+    }
+    // Turns `toolBar` to `page` as a swipe does (the page-change call, the
+    // snap).
+    void turnTo(ToolPageControl* toolBar, int page) {
+        toolBar->scrollToPage(page - 1, true);
+        h->advance(0.3);
+    }
+    static engine::Vec2 centreOf(engine::Node* n) {
+        return n->convertToWorldSpace(engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
+    }
+    // Presses at `from`, pulls straight up out of the bar and moves the
+    // finger to `to` in `moves` steps; the finger stays down.
+    void pullFrom(const engine::Vec2& from, const engine::Vec2& to, int moves) {
+        h->touchDown(from.x, from.y);
+        h->touchMove(from.x, from.y + 15);
+        h->touchMove(from.x, from.y + 30);
+        const engine::Vec2 start(from.x, from.y + 30);
+        for (int i = 1; i <= moves; ++i) {
+            const double f = double(i) / moves;
+            h->touchMove(start.x + (to.x - start.x) * f, start.y + (to.y - start.y) * f);
+        }
+        finger = to;
+    }
+    void release() { h->touchUp(finger.x, finger.y); }
+    void tapTool(Tool* t) {
+        const engine::Vec2 c = centreOf(t);
+        h->tap(c.x, c.y);
+    }
+    int voiceCount(const std::vector<std::string>& lines) const {
+        int n = 0;
+        for (const std::string& l : lines) n += effectCount(l);
+        return n;
+    }
+
+    engine::Vec2 finger;
 };
 
 }  // namespace care_test

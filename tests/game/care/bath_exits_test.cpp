@@ -17,18 +17,7 @@ using namespace engine;
 namespace care_test {
 namespace {
 
-class BathExitsTest : public BathTest {
-protected:
-    // The layer of the running scene of type T, if any.
-    template <class T>
-    static T* runningLayer() {
-        Scene* running = Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (Node* c : running->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
-};
+using BathExitsTest = BathTest;
 
 TEST_F(BathExitsTest, TheNextToolLeadsToTheSpaWhetherTappedOrPulledAndLetGo) {
     for (bool tapped : {true, false}) {
@@ -44,15 +33,7 @@ TEST_F(BathExitsTest, TheNextToolLeadsToTheSpaWhetherTappedOrPulledAndLetGo) {
         EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
         EXPECT_NE(bath->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
         h->advance(1.1);
-        auto* loading = runningLayer<LoadingLayer>();
-        ASSERT_NE(loading, nullptr) << tapped;
-        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
-        // The bath is gone: the tool manager holds nothing of it.
-        ToolManager* manager = ToolManager::getInstance();
-        EXPECT_TRUE(manager->m_vTools.empty()) << tapped;
-        EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||
-                     manager->m_fnToolClick)
-            << tapped;
+        ASSERT_NO_FATAL_FAILURE(expectLeftForLoading(tapped));
         h->advance(4.0);
         EXPECT_NE(runningLayer<SpaScene>(), nullptr) << tapped;
         engine::SimpleAudioEngine::getInstance()->clearRecord();

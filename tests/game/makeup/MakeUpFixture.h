@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "../bridge_jvm/JavaSide.h"
 #include "communal/GameData.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/scene_controller/SceneController.h"
@@ -66,7 +65,7 @@
 #include "service/FlurryEventManager.h"
 #include "service/RewardingLayer.h"
 #include "service/RewardingService.h"
-#include "support/HarnessTest.h"
+#include "support/JavaGameFixture.h"
 
 namespace makeup_test {
 
@@ -82,39 +81,22 @@ inline const char* kHeader =
     "defaultImg,selectImg,useImg,page,defaultEffect,beforeEffect,usingEffect,afterEffect,clickEffect,logic,"
     "particle,boneName,soundLoop,soundClick,dragPoint,responsePoint,actionPoint,targetPath,brushPath\r\n";
 
-class MakeUpTest : public salon_test::HarnessTest {
-public:
-    static void resetGame(int model) {
-        GameData* data = GameData::getInstance();
-        data->clearAllData();
-        data->clearGameArmature();
-        data->setMakeUpSprite(nullptr);
-        data->setEyeShadowSprite(nullptr);
-        data->setModelId(model);
-    }
+// A finger's pace for the strokes that must work however slowly they go.
+struct Pace {
+    int framesBetweenMoves;
+    float pointsPerMove;  // across the lips
+};
+inline std::string paceName(const ::testing::TestParamInfo<Pace>& info) {
+    return "Every" + std::to_string(info.param.framesBetweenMoves) + "FramesBy" +
+           std::to_string(static_cast<int>(info.param.pointsPerMove * 100)) + "HundredthsOfAPoint";
+}
 
+class MakeUpTest : public salon_test::JavaGameTest {
 protected:
     void SetUp() override {
-        RewardingService::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::ArmatureDataManager::destroyInstance();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "salon-makeup-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl + "/";
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(root);
-        engine::FileUtils::getInstance()->setWritablePath(root);
-        salon_test::HarnessTest::SetUp();
+        salon_test::JavaGameTest::SetUp();
         if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
-        ASSERT_TRUE(javaside::start());
-        javaside::setProperty("salon.assets", root);
-        engine::SimpleAudioEngine::getInstance()->reset();
-        AudioUtil* audio = AudioUtil::getInstance();
-        audio->m_quietLines.clear();
-        audio->m_sMusicPath.clear();
-        audio->loadAudioConfig();
-        FlurryEventManager::getInstance()->clearModules();
+        setJavaProperty("salon.assets", root);
         resetGame(0);
         ::srand48(7);
         writeAssets();
@@ -128,36 +110,26 @@ protected:
         h.reset();
         if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
         resetGame(0);
-        RewardingService::destroyInstance();
-        javaside::clearProperty("salon.assets");
-        salon_test::HarnessTest::TearDown();
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        salon_test::JavaGameTest::TearDown();
     }
 
-    std::string put(const std::string& path, const std::string& bytes) {
-        const std::string full = root + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << bytes;
-        return full;
-    }
+    // An opaque picture of one colour; the make-up tests' pictures are mid
+    // grey unless they say otherwise.
     void putPicture(const std::string& path, int w, int hgt, unsigned char r = 128, unsigned char g = 128,
                     unsigned char b = 128) {
-        std::vector<unsigned char> pixels(static_cast<size_t>(w) * hgt * 4);
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = r;
-            pixels[i + 1] = g;
-            pixels[i + 2] = b;
-            pixels[i + 3] = 255;
-        }
-        engine::Image* image = engine::Image::create();
-        image->initWithRawData(pixels.data(), pixels.size(), w, hgt, 8);
-        std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
-        EXPECT_TRUE(image->saveToFile(root + path, false));
+        salon_test::JavaGameTest::putPicture(path, w, hgt, r, g, b);
+    }
+    // The lips stand at world (320, 400); in the saved picture at (251, 165).
+    static constexpr float kLipX = 320, kLipY = 400;
+    // The red paint inside the lips of a saved make-up picture, in pixels.
+    static int redInLips(engine::Sprite* picture) {
+        int n = 0;
+        for (int y = 155; y < 175; ++y)
+            for (int x = 231; x < 271; ++x) {
+                const Px p = texel(picture, x, y);
+                n += p.a == 255 && p.g == 0 && p.r > 0;
+            }
+        return n;
     }
     static std::string at(int x, int y) { return "\"position\": [" + std::to_string(x) + ", " + std::to_string(y) + "]"; }
     static std::string button(const std::string& name, int x, int y) {
@@ -291,14 +263,6 @@ protected:
 
     // ---- the scene ----
 
-    template <class T>
-    T* runningLayer() const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (engine::Node* child : running->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
-    }
     // Runs a new make-up scene and one frame (the intro scroll has begun).
     MakeUpScene* enter() {
         engine::Scene* scene = MakeUpScene::scene();
@@ -438,7 +402,6 @@ protected:
         return n;
     }
 
-    std::string root;
     MakeUpScene* s = nullptr;
     engine::Vec2 finger;
 };

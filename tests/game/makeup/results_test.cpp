@@ -20,20 +20,7 @@ using namespace engine;
 namespace makeup_test {
 namespace {
 
-class ResultsTest : public MakeUpTest {
-protected:
-    // The lips stand at world (320, 400); in the saved picture at (251, 165).
-    static constexpr float kLipX = 320, kLipY = 400;
-    static int redInLips(Sprite* picture) {
-        int n = 0;
-        for (int y = 155; y < 175; ++y)
-            for (int x = 231; x < 271; ++x) {
-                const Px p = texel(picture, x, y);
-                n += p.a == 255 && p.g == 0 && p.r > 0;
-            }
-        return n;
-    }
-};
+using ResultsTest = MakeUpTest;
 
 TEST_F(ResultsTest, PaintedLipsAreInTheSavedPictureUntilThePadWipesThem) {
     ASSERT_NE(enterAndSettle(), nullptr);

@@ -16,25 +16,7 @@ using namespace engine;
 namespace makeup_test {
 namespace {
 
-struct Pace {
-    int framesBetweenMoves;
-    float pointsPerMove;  // across the lips
-};
-
-class SlowLipstickTest : public MakeUpTest, public ::testing::WithParamInterface<Pace> {
-protected:
-    // The lips stand at world (320, 400); in the saved picture at (251, 165).
-    static constexpr float kLipX = 320, kLipY = 400;
-    static int redInLips(Sprite* picture) {
-        int n = 0;
-        for (int y = 155; y < 175; ++y)
-            for (int x = 231; x < 271; ++x) {
-                const Px p = texel(picture, x, y);
-                n += p.a == 255 && p.g == 0 && p.r > 0;
-            }
-        return n;
-    }
-};
+class SlowLipstickTest : public MakeUpTest, public ::testing::WithParamInterface<Pace> {};
 
 TEST_P(SlowLipstickTest, AStrokeAtAnyPacePaintsTheLips) {
     const Pace pace = GetParam();
@@ -60,12 +42,7 @@ TEST_P(SlowLipstickTest, AStrokeAtAnyPacePaintsTheLips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, SlowLipstickTest,
-                         ::testing::Values(Pace{1, 5}, Pace{3, 3}, Pace{1, 0.5f}, Pace{2, 0.5f}, Pace{1, 0.25f}),
-                         [](const ::testing::TestParamInfo<Pace>& info) {
-                             return "Every" + std::to_string(info.param.framesBetweenMoves) + "FramesBy" +
-                                    std::to_string(static_cast<int>(info.param.pointsPerMove * 100)) +
-                                    "HundredthsOfAPoint";
-                         });
+                         ::testing::Values(Pace{1, 5}, Pace{3, 3}, Pace{1, 0.5f}, Pace{2, 0.5f}, Pace{1, 0.25f}), paceName);
 
 }  // namespace
 }  // namespace makeup_test

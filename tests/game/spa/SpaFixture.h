@@ -133,21 +133,9 @@ protected:
     }
 
     // Builds and runs the scene, lets the intro scroll finish, tags tools.
-    SpaScene* start() {
-        engine::Scene* scene = SpaScene::scene();
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        h->runScene(scene);
-        spa = dynamic_cast<SpaScene*>(scene->getChildren().at(0));
-        if (spa && spa->getToolBar()) {
-            ToolPageControl* bar = spa->getToolBar();
-            for (int p = 1; p <= bar->getPageCount(); ++p)
-                for (int i = 1; bar->getTool(p, i); ++i) bar->getTool(p, i)->setTag(10 * p + i);
-        }
-        h->advance(1.1);
-        return spa;
-    }
+    SpaScene* start() { return spa = startCare<SpaScene>(SpaScene::scene()); }
     Tool* tool(int page, int index) const { return spa->getToolBar()->getTool(page, index); }
+    void goPage(int page) { turnTo(spa->getToolBar(), page); }
     engine::Armature* model() const { return spa->getModel(); }
     engine::Node* display(const std::string& bone) const {
         engine::Bone* b = model()->getBone(bone);
@@ -158,49 +146,21 @@ protected:
         return d ? d->getOpacity() : -1;
     }
     bool blinkArmed() const { return engine::Director::getInstance()->getScheduler()->isScheduled("EyeAnimation", spa); }
-    // Turns the bar to `page` as a swipe does (the page-change call, the
-    // snap).
-    void goPage(int page) {
-        spa->getToolBar()->scrollToPage(page - 1, true);
-        h->advance(0.3);
-    }
-    static engine::Vec2 centreOf(engine::Node* n) {
-        return n->convertToWorldSpace(engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
     // Presses the tool at `at` (its centre by default), pulls it straight up
     // out of the bar and moves the finger to `to` in `moves` steps; the
     // finger stays down.
-    void pull(Tool* t, const engine::Vec2& to, int moves = 4) { pullFrom(t, centreOf(t), to, moves); }
-    void pullFrom(Tool* t, const engine::Vec2& from, const engine::Vec2& to, int moves = 4) {
-        (void)t;
-        h->touchDown(from.x, from.y);
-        h->touchMove(from.x, from.y + 15);
-        h->touchMove(from.x, from.y + 30);
-        const engine::Vec2 start(from.x, from.y + 30);
-        for (int i = 1; i <= moves; ++i) {
-            const double f = double(i) / moves;
-            h->touchMove(start.x + (to.x - start.x) * f, start.y + (to.y - start.y) * f);
-        }
-        finger = to;
+    void pull(Tool* t, const engine::Vec2& to, int moves = 4) { pullFrom(centreOf(t), to, moves); }
+    using CareTest::pullFrom;
+    void pullFrom(Tool*, const engine::Vec2& from, const engine::Vec2& to, int moves = 4) {
+        pullFrom(from, to, moves);
     }
-    void release() { h->touchUp(finger.x, finger.y); }
     // A whole use: pull up to the middle of the screen and let go.
     void use(Tool* t) {
         pull(t, engine::Vec2(320, 600));
         release();
     }
-    void tapTool(Tool* t) {
-        const engine::Vec2 c = centreOf(t);
-        h->tap(c.x, c.y);
-    }
-    int voiceCount(const std::vector<std::string>& lines) const {
-        int n = 0;
-        for (const std::string& l : lines) n += effectCount(l);
-        return n;
-    }
 
     SpaScene* spa = nullptr;
-    engine::Vec2 finger;
 };
 
 }  // namespace spa_test

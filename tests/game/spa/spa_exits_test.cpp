@@ -17,17 +17,7 @@ using namespace engine;
 namespace spa_test {
 namespace {
 
-class SpaExitsTest : public SpaTest {
-protected:
-    template <class T>
-    static T* runningLayer() {
-        Scene* running = Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (Node* c : running->getChildren())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
-};
+using SpaExitsTest = SpaTest;
 
 TEST_F(SpaExitsTest, TheNextToolLeadsToMakeUpWhetherTappedOrPulledAndLetGo) {
     for (bool tapped : {true, false}) {
@@ -43,14 +33,7 @@ TEST_F(SpaExitsTest, TheNextToolLeadsToMakeUpWhetherTappedOrPulledAndLetGo) {
         EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
         EXPECT_NE(spa->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
         h->advance(1.1);
-        auto* loading = runningLayer<LoadingLayer>();
-        ASSERT_NE(loading, nullptr) << tapped;
-        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
-        ToolManager* manager = ToolManager::getInstance();
-        EXPECT_TRUE(manager->m_vTools.empty()) << tapped;
-        EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||
-                     manager->m_fnToolClick)
-            << tapped;
+        ASSERT_NO_FATAL_FAILURE(expectLeftForLoading(tapped));
         h->advance(4.0);
         EXPECT_NE(runningLayer<MakeUpScene>(), nullptr) << tapped;
         engine::SimpleAudioEngine::getInstance()->clearRecord();
