@@ -1,6 +1,6 @@
-// The bone work and the tool-table step shared by the care base layers
-// (BathLayer, SpaLayer): free functions on a given armature, so both layers
-// keep their own virtual tables while doing the same thing.
+// The bone work and the tool-table step shared by the care layers
+// (CareLayer, BathLayer, MakeUpLayer): free functions on a given armature,
+// so layers of different bases do the same thing the same way.
 //
 // Rules:
 // - A bone is shown or hidden through its display's opacity (255 / 0),

@@ -1,90 +1,11 @@
-// The base layer of the spa scene, the bath layer's variant (SpaLayer.h
-// holds the full rules): a layout screen holding the model
-// armature and a paged tool bar loaded from a tool table, that turns the
-// tool manager's four callbacks and the operate logics' progress events
-// into virtual hooks for the scene, and offers the bone operations the
-// care scenes share (CareBones.h).
-//
-// Rules:
-// - Bone operations act on the model only.
-// - initWithFile(layout): the StudioLayer set-up (false only when that
-//   fails), then the scene's initModel, replaceModel, preHideModel, then
-//   three custom-event listeners ("logic_done", "logic_begin",
-//   "logic_move") that stay until the layer is destroyed, also while it is
-//   off the stage. Their payload is a LogicData valid only during the
-//   dispatch: hooks read it and keep nothing.
-// - Every entry into the stage binds the tool manager's m_fnToolBegin,
-//   m_fnToolMove and m_fnToolEnd to the hooks; the click callback is left
-//   as it is (the spa scene declares and binds its own click hook). The entry-transition-finished and
-//   exit-transition-started notices stop here (the children hear neither).
-// - loadTools: the bar from the table (never null; empty without a table),
-//   every tool's record aimed at the model, the bar's page change bound to
-//   pageChange; the current page becomes the bar's page + 1. The model must
-//   exist and the tool manager be attached before the call.
-// - pageChange(page): when the page differs from the current one, the
-//   logics of the tools on the page left clear their results.
-// - When the layer goes it removes its listeners and, if the tool manager
-//   is still the one it set up, drops the manager's tools, press in
-//   progress and callbacks, so nothing calls into a layer that is gone.
-// The model is not retained here (the content layer holds it); the bar is
-// held by the layer it is added to. Main thread only.
+// The base layer of the spa scene: the care base (CareLayer.h holds the
+// rules) as it stands. The spa layer binds no click hook: the spa scene
+// declares and binds its own. Bone operations act on the model only.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "communal/layer_base/studio_extends/CareLayer.h"
 
-#include "communal/layer_base/studio_extends/StudioLayer.h"
-
-namespace engine {
-class Armature;
-class EventCustom;
-class EventListenerCustom;
-}  // namespace engine
-class Tool;
-class ToolPageControl;
-
-class SpaLayer : public StudioLayer {
-public:
-    ~SpaLayer() override;
-
-    bool onBackKeyDown() override;
-    void onEnter() override;
-    void onExit() override;
-    void onEnterTransitionDidFinish() override;
-    void onExitTransitionDidStart() override;
-
-    bool initWithFile(const std::string& layoutFile) override;
-    virtual void initModel() = 0;
-    virtual void replaceModel() = 0;
-    virtual void preHideModel() = 0;
-    virtual void toolBegin(Tool* tool);
-    virtual void toolMove(Tool* tool);
-    virtual void toolEnd(Tool* tool);
-    virtual void logicDone(engine::EventCustom* event);
-    virtual void logicBegin(engine::EventCustom* event);
-    virtual void logicMove(engine::EventCustom* event);
-    virtual void pageChange(int page);
-
-    ToolPageControl* loadTools(const std::string& csvFile, float barHeight, float bottomMargin);
-
-    bool isBoneShow(const std::string& name);
-    void hideBone(const std::string& name);
-    void showBone(const std::string& name);
-    void changeBoneSkin(const std::string& name, const std::string& file);
-    void fadeBoneSkinOut(const std::string& name, float duration);
-    void fadeBoneSkinIn(const std::string& name, float duration);
-
-    engine::Armature* getModel() const { return m_pModel; }
-    ToolPageControl* getToolBar() const { return m_pToolBar; }
-    int getCurrentPage() const { return m_nCurrentPage; }
-
+class SpaLayer : public CareLayer {
 protected:
     SpaLayer() = default;
-
-    engine::EventListenerCustom* m_pLogicDoneListener = nullptr;
-    engine::EventListenerCustom* m_pLogicBeginListener = nullptr;
-    engine::EventListenerCustom* m_pLogicMoveListener = nullptr;
-    engine::Armature* m_pModel = nullptr;
-    ToolPageControl* m_pToolBar = nullptr;
-    int m_nCurrentPage = 0;
 };
