@@ -365,23 +365,9 @@ void DressUpScene::initGridAndAdapter() {
 std::string DressUpScene::getDressRootPath() { return "content/makeup"; }
 
 DressLayer::IconList DressUpScene::loadIconData(const std::string& category) {
-    const std::string path = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(path);
-    log("icon count = %d", count);
-    IconList list;
-    for (int i = 1; i <= count; ++i) {
-        Sprite* card = Sprite::create("content/table.png");
-        char file[512];
-        std::snprintf(file, sizeof file, "%s/%d.png", path.c_str(), i);
-        // A missing icon drops its card quietly (the count line says enough).
-        Sprite* icon = FileUtils::getInstance()->isFileExist(file) ? Sprite::create(file) : nullptr;
-        if (!card || !icon) continue;
-        const Size size = card->getContentSize();
-        icon->setPosition(static_cast<float>(size.width / 2), static_cast<float>(size.height / 2));
-        card->addChild(icon);
-        list.pushBack(card);
-    }
-    m_mIconCache.emplace(category, list);
+    IconList list = m_mIconCache.load(category, getIconPath(category), [](const std::string& file) {
+        return NumberedIcons::onCard(NumberedIcons::picture(file, true));
+    });
     m_bGridScrollPending = true;
     return list;
 }

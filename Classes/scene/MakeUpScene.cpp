@@ -302,22 +302,9 @@ void MakeUpScene::initGridAndAdapter() {
 }
 
 MakeUpLayer::IconList MakeUpScene::loadIconData(const std::string& category) {
-    const std::string path = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(path);
-    log("icon count = %d", count);
-    IconList list;
-    for (int i = 1; i <= count; ++i) {
-        char file[512];
-        std::snprintf(file, sizeof file, "%s/%d.png", path.c_str(), i);
-        Sprite* icon = Sprite::create(file);
-        Sprite* card = icon ? Sprite::create("content/table.png") : nullptr;
-        if (!card) continue;
-        const Size size = card->getContentSize();
-        icon->setPosition(static_cast<float>(size.width / 2), static_cast<float>(size.height / 2));
-        card->addChild(icon);
-        list.pushBack(card);
-    }
-    m_mIconCache.emplace(category, list);
+    IconList list = m_mIconCache.load(category, getIconPath(category), [](const std::string& file) {
+        return NumberedIcons::onCard(NumberedIcons::picture(file, false));
+    });
     return list;
 }
 

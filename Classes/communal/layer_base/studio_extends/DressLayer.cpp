@@ -41,7 +41,7 @@ std::string format(const char* pattern, const std::string& a, const std::string&
 // Item pictures and icons are looked for under several names; a name that
 // is not there is an expected answer, not an error worth a log line.
 Sprite* pictureIfThere(const std::string& path) {
-    return FileUtils::getInstance()->isFileExist(path) ? Sprite::create(path) : nullptr;
+    return NumberedIcons::picture(path, true);
 }
 
 // The bone shows its first display with the picture's image. A bone whose
@@ -112,23 +112,13 @@ DressLayer::IconList DressLayer::getIconData(const std::string& category) {
     return loadIconData(category);
 }
 
-DressLayer::IconList DressLayer::getIconDataInMap(const std::string& category) {
-    auto it = m_mIconCache.find(category);
-    return it == m_mIconCache.end() ? IconList() : it->second;
-}
+DressLayer::IconList DressLayer::getIconDataInMap(const std::string& category) { return m_mIconCache.find(category); }
 
-bool DressLayer::isIconLoaded(const std::string& category) { return m_mIconCache.count(category) > 0; }
+bool DressLayer::isIconLoaded(const std::string& category) { return m_mIconCache.has(category); }
 
 DressLayer::IconList DressLayer::loadIconData(const std::string& category) {
-    const std::string path = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(path);
-    log("icon count = %d", count);
-    IconList list;
-    for (int i = 1; i <= count; ++i) {
-        if (Sprite* icon = pictureIfThere(format("%s/%d.png", path, i))) list.pushBack(icon);
-    }
-    m_mIconCache.emplace(category, list);
-    return list;
+    return m_mIconCache.load(category, getIconPath(category),
+                             [](const std::string& file) { return NumberedIcons::picture(file, true); });
 }
 
 void DressLayer::changeClothes(const std::string& category, int item, bool hideMissing) {

@@ -27,6 +27,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "communal/layer_base/studio_extends/NumberedIcons.h"
 #include "communal/layer_base/studio_extends/StudioLayer.h"
 #include "engine/base/Vector.h"
 
@@ -90,5 +91,5 @@ protected:
     PLGridView* m_pGridView = nullptr;
     IAPAdapter* m_pAdapter = nullptr;
     std::string m_sCategory;
-    std::unordered_map<std::string, IconList> m_mIconCache;
+    NumberedIcons m_mIconCache;
 };

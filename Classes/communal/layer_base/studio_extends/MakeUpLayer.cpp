@@ -74,7 +74,7 @@ void wear(Bone* bone, Sprite* picture) {
 
 }  // namespace
 
-MakeUpLayer::MakeUpLayer() { m_mIconCache.max_load_factor(1.0f); }
+MakeUpLayer::MakeUpLayer() = default;
 
 MakeUpLayer::~MakeUpLayer() {
     m_mIconCache.clear();
@@ -193,23 +193,13 @@ MakeUpLayer::IconList MakeUpLayer::getIconData(const std::string& category) {
     return loadIconData(category);
 }
 
-MakeUpLayer::IconList MakeUpLayer::getIconDataInMap(const std::string& category) {
-    auto it = m_mIconCache.find(category);
-    return it == m_mIconCache.end() ? IconList() : it->second;
-}
+MakeUpLayer::IconList MakeUpLayer::getIconDataInMap(const std::string& category) { return m_mIconCache.find(category); }
 
-bool MakeUpLayer::isIconLoaded(const std::string& category) { return m_mIconCache.count(category) > 0; }
+bool MakeUpLayer::isIconLoaded(const std::string& category) { return m_mIconCache.has(category); }
 
 MakeUpLayer::IconList MakeUpLayer::loadIconData(const std::string& category) {
-    const std::string path = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(path);
-    log("icon count = %d", count);
-    IconList list;
-    for (int i = 1; i <= count; ++i) {
-        if (Sprite* icon = Sprite::create(format("%s/%d.png", path, i))) list.pushBack(icon);
-    }
-    m_mIconCache.emplace(category, list);
-    return list;
+    return m_mIconCache.load(category, getIconPath(category),
+                             [](const std::string& file) { return NumberedIcons::picture(file, false); });
 }
 
 void MakeUpLayer::changeGridData(const std::string& category) {

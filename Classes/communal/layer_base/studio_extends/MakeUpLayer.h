@@ -39,6 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "communal/layer_base/studio_extends/NumberedIcons.h"
 #include "communal/layer_base/studio_extends/StudioLayer.h"
 #include "engine/base/Math.h"
 #include "engine/base/Vector.h"
@@ -127,7 +128,7 @@ protected:
     engine::Size m_makeUpSize;
     float m_fMakeUpScale = 1.0f;
     std::vector<std::string> m_vSaveBoneNames;
-    std::unordered_map<std::string, IconList> m_mIconCache;
+    NumberedIcons m_mIconCache;
     engine::Armature* m_pModel = nullptr;
     ToolPageControl* m_pToolBar = nullptr;
     Tool* m_pGridTool = nullptr;
