@@ -23,6 +23,7 @@
 #include "engine/ui/ListView.h"
 #include "other/EditControl.h"
 #include "other/UtilSet.h"
+#include "scene/AlbumScenes.h"
 #include "scene/Bag.h"
 #include "scene/BagChooseLayer.h"
 #include "scene/BagShowScene.h"
@@ -347,21 +348,5 @@ void BagDesignScene::touchEvent(Ref* sender, TouchEventType type) {
 }
 
 bool BagDesignScene::onBackKeyDown() {
-    UtilSet::getInstance()->lockScreen();
-    LoadingScene* loading = LoadingScene::create();
-    LoadingLayer* layer = LoadingLayer::create();
-    if (!loading || !layer) {
-        log("%s : %s", "BagDesignScene::onBackKeyDown", "no loading scene; staying here");
-        UtilSet::getInstance()->unlockScreen();
-        return false;
-    }
-    loading->addLoadingLayer(layer);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* {
-        Scene* hub = StreetViewScene::scene();
-        return hub ? MyTransitionFadeOut::create(1.0f, hub) : nullptr;
-    });
-    controller->replaceScene(TransitionFadeDown::create(1.0f, loading));
-    layer->showAd(kShowAdsInterstitial, false);
-    return false;
+    return album_scenes::backToStreet("BagDesignScene::onBackKeyDown", "no loading scene; staying here");
 }

@@ -37,6 +37,7 @@
 #include "other/BorderPosition.h"
 #include "other/UtilSet.h"
 #include "platform/permission/RuntimePermission.h"
+#include "scene/AlbumScenes.h"
 #include "scene/Bag.h"
 #include "scene/BagDesignScene.h"
 #include "scene/StreetViewScene.h"
@@ -368,23 +369,7 @@ bool BagShowScene::onBackKeyDown() {
     // The design button has already chosen the way out: its direct switch
     // follows in a moment and must not meet a loading switch.
     if (m_bDesignPressed) return false;
-    UtilSet::getInstance()->lockScreen();
-    LoadingScene* loading = LoadingScene::create();
-    LoadingLayer* layer = LoadingLayer::create();
-    if (!loading || !layer) {
-        log("%s : %s", "BagShowScene::onBackKeyDown", "no loading scene; staying here");
-        UtilSet::getInstance()->unlockScreen();
-        return false;
-    }
-    loading->addLoadingLayer(layer);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* {
-        Scene* hub = StreetViewScene::scene();
-        return hub ? MyTransitionFadeOut::create(1.0f, hub) : nullptr;
-    });
-    controller->replaceScene(TransitionFadeDown::create(1.0f, loading));
-    layer->showAd(kShowAdsInterstitial, false);
-    return false;
+    return album_scenes::backToStreet("BagShowScene::onBackKeyDown", "no loading scene; staying here");
 }
 
 // ---------------------------------------------------------------- full-screen view
@@ -450,19 +435,14 @@ void BagShowScene::_bagDisplay() {
 // ---------------------------------------------------------------- the album
 
 void BagShowScene::_shootScene() {
-    RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
-    permissions->setResultCallback(this, [this](int code, bool granted) { onPermissionGrantedResult(code, granted); });
-    permissions->requestRuntimePermissions(kPermissionRequestCode, kStoragePermission);
+    album_scenes::askAlbumPermission(this, kPermissionRequestCode, kStoragePermission,
+                                     [this](int requestCode, bool granted) {
+                                         onPermissionGrantedResult(requestCode, granted);
+                                     });
 }
 
 void BagShowScene::onPermissionGrantedResult(int requestCode, bool granted) {
-    if (requestCode != kPermissionRequestCode) return;
-    if (granted) {
-        runAction(Sequence::create(DelayTime::create(0), CallFunc::create([this] { saveImage(); })));
-        log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
-    } else {
-        log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
-    }
+    album_scenes::answerAlbumPermission(this, kPermissionRequestCode, requestCode, granted, [this] { saveImage(); });
 }
 
 void BagShowScene::saveImage() {

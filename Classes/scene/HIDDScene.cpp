@@ -38,6 +38,7 @@
 #include "other/StageHelper.h"
 #include "other/TargetMoveItem.h"
 #include "other/UtilSet.h"
+#include "scene/AlbumScenes.h"
 #include "scene/StreetViewScene.h"
 #include "service/Analytics.h"
 #include "service/FlurryEventManager.h"
@@ -244,23 +245,7 @@ void HIDDScene::onExit() {
 }
 
 bool HIDDScene::onBackKeyDown() {
-    UtilSet::getInstance()->lockScreen();
-    LoadingScene* loading = LoadingScene::create();
-    LoadingLayer* layer = LoadingLayer::create();
-    if (!loading || !layer) {
-        log("%s : %s", "HIDDScene::onBackKeyDown", "no loading scene; staying in the game");
-        UtilSet::getInstance()->unlockScreen();
-        return false;
-    }
-    loading->addLoadingLayer(layer);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* {
-        Scene* hub = StreetViewScene::scene();
-        return hub ? MyTransitionFadeOut::create(1.0f, hub) : nullptr;
-    });
-    controller->replaceScene(TransitionFadeDown::create(1.0f, loading));
-    layer->showAd(kShowAdsInterstitial, false);
-    return false;
+    return album_scenes::backToStreet("HIDDScene::onBackKeyDown", "no loading scene; staying in the game");
 }
 
 void HIDDScene::touchEvent(Ref* sender, TouchEventType type) {

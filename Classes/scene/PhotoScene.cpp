@@ -38,6 +38,7 @@
 #include "other/FileUtility.h"
 #include "other/UtilSet.h"
 #include "platform/permission/RuntimePermission.h"
+#include "scene/AlbumScenes.h"
 #include "scene/StreetViewScene.h"
 #include "service/Analytics.h"
 #include "service/FlurryEventManager.h"
@@ -404,23 +405,7 @@ void PhotoScene::blinkEye() {
 void PhotoScene::transactionScene() { SingleTon<SceneEnterController>::getInstance()->enterBagDesignScene(); }
 
 bool PhotoScene::onBackKeyDown() {
-    UtilSet::getInstance()->lockScreen();
-    LoadingScene* loading = LoadingScene::create();
-    LoadingLayer* layer = LoadingLayer::create();
-    if (!loading || !layer) {
-        log("%s : %s", "PhotoScene::onBackKeyDown", "no loading scene; staying in the photo");
-        UtilSet::getInstance()->unlockScreen();
-        return false;
-    }
-    loading->addLoadingLayer(layer);
-    SceneController* controller = SceneController::getInstance();
-    controller->setNextScene([]() -> Scene* {
-        Scene* hub = StreetViewScene::scene();
-        return hub ? MyTransitionFadeOut::create(1.0f, hub) : nullptr;
-    });
-    controller->replaceScene(TransitionFadeDown::create(1.0f, loading));
-    layer->showAd(kShowAdsInterstitial, false);
-    return false;
+    return album_scenes::backToStreet("PhotoScene::onBackKeyDown", "no loading scene; staying in the photo");
 }
 
 // ---------------------------------------------------------------- touches
@@ -783,21 +768,14 @@ void PhotoScene::saveToPhotoAlbum(RenderTexture* capture) {
         if (m_pCapture) m_pCapture->release();
         m_pCapture = capture;
     }
-    RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
-    permissions->setResultCallback(this, [this](int requestCode, bool granted) {
-        onPermissionGrantedResult(requestCode, granted);
-    });
-    permissions->requestRuntimePermissions(kPermissionRequestCode, kStoragePermission);
+    album_scenes::askAlbumPermission(this, kPermissionRequestCode, kStoragePermission,
+                                     [this](int requestCode, bool granted) {
+                                         onPermissionGrantedResult(requestCode, granted);
+                                     });
 }
 
 void PhotoScene::onPermissionGrantedResult(int requestCode, bool granted) {
-    if (requestCode != kPermissionRequestCode) return;
-    if (granted) {
-        runAction(Sequence::create(DelayTime::create(0), CallFunc::create([this] { saveImage(); })));
-        log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
-    } else {
-        log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
-    }
+    album_scenes::answerAlbumPermission(this, kPermissionRequestCode, requestCode, granted, [this] { saveImage(); });
 }
 
 void PhotoScene::saveImage() {
