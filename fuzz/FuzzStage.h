@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,14 @@ inline const std::string& folder() {
         files->setDefaultResourceRootPath(d);
         files->setWritablePath(d);
         engine::UserDefault::setSyncOnFlush(false);
+        // Removed at exit; the path is kept apart from this string, which
+        // is destroyed before the handler runs.
+        static char s_path[4096];
+        std::snprintf(s_path, sizeof s_path, "%s", d.c_str());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(s_path, ec);
+        });
         return d;
     }();
     return dir;
