@@ -2,10 +2,12 @@
 # The player's window played as a person would: under a virtual X server,
 # with real X pointer and key events (xdotool, through XTEST) at window
 # coordinates.
-#  1. Home comes up after the splash; two clicks on the first model go
-#     through the loading scene to the street hub; Escape there asks the
-#     hub's question. SIGTERM then ends the player, which still writes its
-#     dump.
+#  1. Home comes up after the splash; the window is made smaller; two
+#     clicks on the first model go through the loading scene to the street
+#     hub; F9 and F10 send the app to the background and back (the game
+#     shows an ad on its return, answered by the Java side's standing
+#     answer); Escape asks the hub's question. SIGTERM then ends the player,
+#     which still writes its dump.
 #  2. On home the window is closed (as a window manager asks): the game ends
 #     as the exit dialog's "yes" ends it, and the dump is written.
 #  3. A play script drives the window, without the Java side.
@@ -114,6 +116,17 @@ measure
 click_frame 360 450
 click_frame 360 450
 wait_for "street hub" 60 said '^salon: scene Scene \[StreetViewScene'
+# F9 and F10: to the background and back. Back in the foreground the game
+# shows a full-screen ad over the street, which the Java side's standing
+# answer shows and closes, and the street comes back.
+xdotool key F9
+wait_for "background" 30 said '^salon: to the background \(F9\)$'
+xdotool key F10
+wait_for "foreground" 30 said '^salon: back to the foreground \(F10\)$'
+wait_for "the ad's answer" 30 said 'java interstitial collapsed \(--ads\) +reported$'
+# The street alone again (no loading scene over it, no input lock on it).
+street_again() { [ "$(grep -c "^salon: scene Scene \[StreetViewScene 'Map'\]\$" "$run/salon.out")" -ge 2 ]; }
+wait_for "street hub again" 60 street_again
 # Escape is the back key; the key goes to the window under the pointer.
 xdotool key Escape
 wait_for "back key" 30 logged "6 onKeyReleased"
