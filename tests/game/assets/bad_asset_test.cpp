@@ -46,6 +46,7 @@ struct Asset {
 
 const Asset kAssets[] = {
     {"picture", "content/bg/home_bg.jpg", Where::Home, "\xFF\xD8"},
+    {"pngpicture", "content/ui/btn_PrivacyPolicy.png", Where::Home, "IDAT"},
     {"layout", "studio/ui/home.json", Where::Home, "{"},
     {"armature", "studio/animation/bath/model/VORN7314_Bath.ExportJson", Where::Bath, "{"},
     {"particles", "particle/bath_hot_air.plist", Where::Bath, "<plist"},
