@@ -80,7 +80,23 @@ unsigned int AudioUtil::playEffect(const char* path, bool loop) {
 }
 
 void AudioUtil::trackEffect(const char* path, unsigned int soundId) {
+    forgetEndedEffects();
     if (path && soundId != kNoSound) m_effectsByPath[path].insert(soundId);
+}
+
+void AudioUtil::forgetEndedEffects() {
+    // Effects that have played out are gone from the engine; keeping their
+    // ids would make the table grow with every sound of a long session.
+    for (auto it = m_effectsByPath.begin(); it != m_effectsByPath.end();) {
+        std::erase_if(it->second, [this](unsigned int id) { return !m_pAudioEngine->isEffectLive(id); });
+        it = it->second.empty() ? m_effectsByPath.erase(it) : std::next(it);
+    }
+}
+
+size_t AudioUtil::trackedEffectCount() const {
+    size_t n = 0;
+    for (const auto& [path, ids] : m_effectsByPath) n += ids.size();
+    return n;
 }
 
 unsigned int AudioUtil::playEffectWithStop(const char* path, bool loop, unsigned int soundId) {

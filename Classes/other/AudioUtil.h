@@ -53,8 +53,12 @@ public:
     void stopEffectBySoundId(unsigned int soundId);
     void stopAllEffect();
     // Stops every effect started through this utility from that path and
-    // not stopped since (ids are kept per path until stopped).
+    // not stopped since (ids are kept per path until stopped or until the
+    // engine says the effect has ended; ended ones are forgotten whenever an
+    // effect starts).
     void stopEffectByPath(const std::string& path);
+    // Ids kept for stopEffectByPath, for tests and the player's dump.
+    size_t trackedEffectCount() const;
 
     void randSay(float quiet, const char* path);
     void randSay(float quiet, std::vector<std::string> paths);
@@ -82,6 +86,7 @@ private:
     AudioUtil();
     void endQuietPeriod(const std::string& path);
     void trackEffect(const char* path, unsigned int soundId);
+    void forgetEndedEffects();
 
     std::map<std::string, std::set<unsigned int>> m_effectsByPath;
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -53,7 +55,85 @@ const char* unplayable(const std::string& full) {
     return nullptr;
 }
 
+double clockNow() { return Clock::getInstance()->now(); }
+
+// Finished: a one-shot effect of known length, not paused, whose time is up.
+template <class E>
+bool hasEnded(const E& e, double now) {
+    return !e.loop && !e.paused && e.endsAt >= 0 && now + 1e-9 >= e.endsAt;
+}
+
+uint32_t littleEndian(const std::vector<unsigned char>& d, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | d[at + static_cast<size_t>(i)];
+    return v;
+}
+
+// A RIFF/WAVE file: the "data" chunk's size over the "fmt " chunk's byte rate.
+double wavLength(const std::vector<unsigned char>& d) {
+    if (d.size() < 12 || std::string(d.begin(), d.begin() + 4) != "RIFF" ||
+        std::string(d.begin() + 8, d.begin() + 12) != "WAVE")
+        return -1;
+    uint32_t byteRate = 0;
+    for (size_t at = 12; at + 8 <= d.size();) {
+        const std::string id(d.begin() + static_cast<long>(at), d.begin() + static_cast<long>(at) + 4);
+        const uint32_t size = littleEndian(d, at + 4, 4);
+        if (id == "fmt " && at + 16 <= d.size() && size >= 12) byteRate = littleEndian(d, at + 8 + 8, 4);
+        if (id == "data") return byteRate ? static_cast<double>(size) / byteRate : -1;
+        at += 8 + static_cast<size_t>(size) + (size & 1u);
+    }
+    return -1;
+}
+
+// MPEG audio layer III: the bytes after an ID3v2 tag over the first frame's
+// bit rate. Variable bit rate files come out approximate; that is enough to
+// tell when an effect is over.
+double mp3Length(const std::vector<unsigned char>& d) {
+    size_t at = 0;
+    if (d.size() >= 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3')
+        at = 10 + ((d[6] & 0x7fu) << 21 | (d[7] & 0x7fu) << 14 | (d[8] & 0x7fu) << 7 | (d[9] & 0x7fu));
+    if (at + 4 > d.size() || d[at] != 0xff || (d[at + 1] & 0xe0) != 0xe0) return -1;
+    const int version = (d[at + 1] >> 3) & 3;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    const int layer = (d[at + 1] >> 1) & 3;    // 1: layer III
+    const int index = d[at + 2] >> 4;
+    if (version == 1 || layer != 1 || index == 0 || index == 15) return -1;
+    static const int kMpeg1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    static const int kMpeg2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    const int kbps = version == 3 ? kMpeg1[index] : kMpeg2[index];
+    return static_cast<double>(d.size() - at) * 8.0 / (kbps * 1000.0);
+}
+
 }  // namespace
+
+double SimpleAudioEngine::lengthOf(const std::string& path) {
+    auto it = m_lengths.find(path);
+    if (it != m_lengths.end()) return it->second;
+    double length = -1;
+    const bool wav = endsWith(path, ".wav");
+    if (wav || endsWith(path, ".mp3")) {
+        const std::vector<unsigned char> data = FileUtils::getInstance()->getDataFromFile(path);
+        length = wav ? wavLength(data) : mp3Length(data);
+    }
+    m_lengths[path] = length;
+    return length;
+}
+
+void SimpleAudioEngine::dropEnded() {
+    const double now = clockNow();
+    std::erase_if(m_effects, [now](const auto& kv) { return hasEnded(kv.second, now); });
+}
+
+void SimpleAudioEngine::pauseOne(Effect& e, double now) {
+    if (e.paused) return;
+    e.paused = true;
+    if (e.endsAt >= 0) e.remaining = std::max(0.0, e.endsAt - now);
+}
+
+void SimpleAudioEngine::resumeOne(Effect& e, double now) {
+    if (!e.paused) return;
+    e.paused = false;
+    if (e.endsAt >= 0) e.endsAt = now + e.remaining;
+}
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance() {
     static SimpleAudioEngine* instance = new SimpleAudioEngine();  // lives to process exit
@@ -174,15 +254,22 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     c.id = m_nextId++;
     if (m_nextId == 0 || m_nextId == static_cast<unsigned int>(-1)) m_nextId = 1;  // never hand out 0 or -1
     c.found = fileFound(c.path, "playEffect");
-    if (c.found) m_effects[c.id] = Effect{c.path, loop, false};
+    dropEnded();
+    if (c.found) {
+        Effect e{c.path, loop, false};
+        const double length = loop ? -1 : lengthOf(c.path);
+        if (length >= 0) e.endsAt = clockNow() + length;
+        m_effects[c.id] = e;
+    }
     add(c);
     return c.id;
 }
 
 void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    dropEnded();
     auto it = m_effects.find(soundId);
-    if (it != m_effects.end()) it->second.paused = true;
+    if (it != m_effects.end()) pauseOne(it->second, clockNow());
     AudioCall c = makeCall("pauseEffect");
     c.id = soundId;
     add(c);
@@ -190,14 +277,16 @@ void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
 
 void SimpleAudioEngine::pauseAllEffects() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& [id, e] : m_effects) e.paused = true;
+    dropEnded();
+    for (auto& [id, e] : m_effects) pauseOne(e, clockNow());
     add(makeCall("pauseAllEffects"));
 }
 
 void SimpleAudioEngine::resumeEffect(unsigned int soundId) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    dropEnded();
     auto it = m_effects.find(soundId);
-    if (it != m_effects.end()) it->second.paused = false;
+    if (it != m_effects.end()) resumeOne(it->second, clockNow());
     AudioCall c = makeCall("resumeEffect");
     c.id = soundId;
     add(c);
@@ -205,7 +294,8 @@ void SimpleAudioEngine::resumeEffect(unsigned int soundId) {
 
 void SimpleAudioEngine::resumeAllEffects() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& [id, e] : m_effects) e.paused = false;
+    dropEnded();
+    for (auto& [id, e] : m_effects) resumeOne(e, clockNow());
     add(makeCall("resumeAllEffects"));
 }
 
@@ -213,6 +303,7 @@ void SimpleAudioEngine::stopEffect(unsigned int soundId) {
     std::lock_guard<std::mutex> lock(m_mutex);
     AudioCall c = makeCall("stopEffect");
     c.id = soundId;
+    dropEnded();
     auto it = m_effects.find(soundId);
     if (it != m_effects.end()) {
         c.path = it->second.path;
@@ -280,13 +371,16 @@ std::vector<std::string> SimpleAudioEngine::effectsPlayed() const {
 std::vector<unsigned int> SimpleAudioEngine::liveEffects() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<unsigned int> out;
-    for (const auto& [id, e] : m_effects) out.push_back(id);
+    const double now = clockNow();
+    for (const auto& [id, e] : m_effects)
+        if (!hasEnded(e, now)) out.push_back(id);
     return out;
 }
 
 bool SimpleAudioEngine::isEffectLive(unsigned int soundId) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_effects.count(soundId) > 0;
+    auto it = m_effects.find(soundId);
+    return it != m_effects.end() && !hasEnded(it->second, clockNow());
 }
 
 bool SimpleAudioEngine::isEffectPaused(unsigned int soundId) const {
@@ -319,6 +413,7 @@ void SimpleAudioEngine::reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_record.clear();
     m_effects.clear();
+    m_lengths.clear();
     m_loggedMissing.clear();
     m_nextId = 1;
     m_musicPath.clear();

@@ -14,8 +14,14 @@
 //   the format its extension names (".mp3": an ID3 tag or an MPEG frame
 //   sync; ".wav": RIFF/WAVE; ".ogg": OggS); it plays nothing either. A file
 //   cut short is not noticed (a device plays what is there).
-// - A one-shot effect counts as live until it is stopped: durations are not
-//   known without decoding.
+// - A one-shot effect ends by itself once its length has passed on the
+//   engine clock (Clock::now, so virtual time in tests); time spent paused
+//   does not count. The length is read from the file's header, without
+//   decoding: a WAV file's data size over its byte rate, an MPEG audio layer
+//   III file's size after any ID3v2 tag over its first frame's bit rate
+//   (constant bit rate assumed). A file whose length cannot be read that way
+//   plays until it is stopped, as does every looping effect. An ended effect
+//   is no longer live: stopping it is harmless, as for any unknown id.
 // - Stop/pause/resume of an unknown id (0, -1 as all bits set, one already
 //   stopped) does nothing; it is still recorded.
 // - playBackgroundMusic replaces the current track; a missing file logs and
@@ -107,11 +113,19 @@ private:
         std::string path;
         bool loop = false;
         bool paused = false;
+        double endsAt = -1;    // engine clock seconds; < 0: plays until stopped
+        double remaining = 0;  // seconds left when it was paused
     };
+    // Both with the mutex held.
+    double lengthOf(const std::string& path);  // seconds, < 0 when unknown
+    void dropEnded();
+    void pauseOne(Effect& e, double now);
+    void resumeOne(Effect& e, double now);
 
     mutable std::mutex m_mutex;
     std::vector<AudioCall> m_record;
     std::map<unsigned int, Effect> m_effects;
+    std::map<std::string, double> m_lengths;  // per path, read once until reset()
     std::set<std::string> m_loggedMissing;
     unsigned int m_nextId = 1;
     std::string m_musicPath;

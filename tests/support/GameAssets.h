@@ -1,7 +1,8 @@
 // Text of the small fixture assets several game test folders write: layout
-// snippets (positions, buttons, a full-window root), particle plists and a
-// one-bone model armature. Only the text: the folder's fixture writes it
-// under its temp folder (GameTest::put) with its own pictures. Numbers are
+// snippets (positions, buttons, a full-window root), particle plists, a
+// one-bone model armature and short silent sounds. Only the text: the
+// folder's fixture writes it under its temp folder (GameTest::put) with its
+// own pictures. Numbers are
 // written the shortest way ("80", "268.5"); the readers take any form.
 #pragma once
 
@@ -104,6 +105,46 @@ inline std::string oneBoneArmature(const std::string& name, const std::string& p
                 "\", \"duration\": " + std::to_string(movements[i].duration) +
                 ", \"loop\": " + (movements[i].loop ? "true" : "false") + "}";
     return json + "]}]}";
+}
+
+// ---- sounds ----
+
+// A 16-bit mono WAVE file of `samples` samples at `rate` Hz (silence).
+inline std::string wavBytes(unsigned rate, unsigned samples) {
+    std::string out;
+    auto put = [&](unsigned v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    out += "RIFF";
+    put(36 + samples * 2, 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    out += "data";
+    put(samples * 2, 4);
+    out.append(samples * 2, '\0');
+    return out;
+}
+
+// MPEG-1 layer III frames of 417 bytes at 128 kbit/s, 44.1 kHz (silence),
+// after an ID3v2 tag of `tagBody` bytes when that is not 0.
+inline std::string mp3Bytes(int frames, int tagBody = 0) {
+    std::string out;
+    if (tagBody) {
+        out += "ID3";
+        out += std::string{'\x03', '\0', '\0', '\0', '\0', '\0', static_cast<char>(tagBody)};
+        out.append(static_cast<size_t>(tagBody), 'x');
+    }
+    for (int f = 0; f < frames; ++f) {
+        out += std::string{'\xff', '\xfb', '\x90', '\x04'};
+        out.append(413, '\0');
+    }
+    return out;
 }
 
 }  // namespace salon_test

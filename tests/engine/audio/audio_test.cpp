@@ -7,11 +7,16 @@
 #include <thread>
 
 #include "engine/audio/SimpleAudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "support/GameAssets.h"
 
 namespace engine {
 namespace {
+
+using salon_test::mp3Bytes;
+using salon_test::wavBytes;
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -74,6 +79,70 @@ TEST_F(AudioTest, StopPauseResumeByIdAndAll) {
     audio->stopAllEffects();
     EXPECT_TRUE(audio->liveEffects().empty());
     EXPECT_EQ(audio->count("stopAllEffects"), 1);
+}
+
+struct LengthCase {
+    const char* file;
+    std::string bytes;
+    double length;  // seconds; < 0: plays until stopped
+};
+
+TEST_F(AudioTest, AOneShotEffectEndsOnceItsLengthHasPlayed) {
+    const LengthCase cases[] = {
+        {"sound/tenth.wav", wavBytes(22050, 2205), 0.1},
+        {"sound/eight.mp3", mp3Bytes(8), 8 * 417 * 8 / 128000.0},
+        {"sound/tagged.mp3", mp3Bytes(8, 20), 8 * 417 * 8 / 128000.0},
+        {"sound/tag-only.mp3", "ID3", -1},                // no frame to read a rate from
+        {"sound/layer2.mp3", std::string{'\xff', '\xfd', '\x90', '\x04'} + std::string(400, '\0'), -1},
+        {"sound/voice.ogg", "OggS" + std::string(60, '\0'), -1},  // not read
+        {"sound/no-data.wav", wavBytes(22050, 0).substr(0, 36), -1},
+    };
+    Clock* clock = Clock::getInstance();
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir / c.file, std::ios::binary) << c.bytes;
+        const unsigned once = audio->playEffect(c.file);
+        const unsigned looping = audio->playEffect(c.file, true);
+        ASSERT_TRUE(audio->isEffectLive(once));
+        if (c.length < 0) {
+            clock->advance(30);
+            EXPECT_TRUE(audio->isEffectLive(once));
+        } else {
+            clock->advance(c.length - 0.005);
+            EXPECT_TRUE(audio->isEffectLive(once));
+            clock->advance(0.01);
+            EXPECT_FALSE(audio->isEffectLive(once));
+            EXPECT_EQ(audio->liveEffects(), std::vector<unsigned>{looping});
+            audio->stopEffect(once);  // harmless now
+            clock->advance(30);
+        }
+        EXPECT_TRUE(audio->isEffectLive(looping));  // a loop plays until stopped
+        audio->stopAllEffects();
+    }
+}
+
+TEST_F(AudioTest, TimeSpentPausedDoesNotCountTowardsTheEnd) {
+    std::ofstream(dir / "sound/tenth.wav", std::ios::binary) << wavBytes(22050, 2205);
+    Clock* clock = Clock::getInstance();
+    const unsigned one = audio->playEffect("sound/tenth.wav");
+    const unsigned all = audio->playEffect("sound/tenth.wav");
+    clock->advance(0.05);
+    audio->pauseEffect(one);
+    audio->pauseAllEffects();
+    clock->advance(5);
+    EXPECT_TRUE(audio->isEffectLive(one));
+    EXPECT_TRUE(audio->isEffectPaused(all));
+    audio->resumeEffect(one);
+    audio->resumeAllEffects();
+    clock->advance(0.045);
+    EXPECT_EQ(audio->liveEffects(), (std::vector<unsigned>{one, all}));
+    clock->advance(0.01);
+    EXPECT_TRUE(audio->liveEffects().empty());
+    // Pausing an effect that has ended does not bring it back.
+    audio->pauseEffect(one);
+    audio->resumeEffect(one);
+    EXPECT_FALSE(audio->isEffectLive(one));
+    EXPECT_FALSE(audio->isEffectPaused(one));
 }
 
 TEST_F(AudioTest, MusicStateFollowsTheCalls) {

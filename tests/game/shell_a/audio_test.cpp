@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "support/GameAssets.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/UserDefault.h"
 
@@ -201,6 +202,30 @@ TEST_F(AudioUtilTest, ExitStopsEverythingAndSaves) {
     EXPECT_FALSE(audioEngine()->isMusicPlaying());
     EXPECT_TRUE(audioEngine()->liveEffects().empty());
     EXPECT_TRUE(UserDefault::isXMLFileExist());
+}
+
+TEST_F(AudioUtilTest, EffectsThatHaveEndedAreForgotten) {
+    put("sound/tool/tick.wav", salon_test::wavBytes(22050, 2205));  // a tenth of a second
+    h->runScene(Scene::create());
+    const unsigned loop = audio()->playEffect("sound/tool/a.mp3", true);
+    // A long session of short sounds: only the ones still playing are kept.
+    for (int i = 0; i < 200; ++i) {
+        audio()->playEffect("sound/tool/tick.wav");
+        if (i % 2) audio()->randSay(0.05f, "sound/tool/tick.wav");
+        ASSERT_LE(audio()->trackedEffectCount(), 3u) << "after " << i + 1 << " sounds";
+        h->advance(0.15);
+    }
+    EXPECT_TRUE(audioEngine()->isEffectLive(loop));
+    // The last tick has ended too; stopping by path asks only for what plays.
+    audio()->playEffect("sound/tool/a.mp3");  // an effect starting forgets the ended ones
+    EXPECT_EQ(audio()->trackedEffectCount(), 2u);
+    audioEngine()->clearRecord();
+    audio()->stopEffectByPath("sound/tool/tick.wav");
+    EXPECT_EQ(audioEngine()->count("stopEffect"), 0);
+    audio()->stopEffectByPath("sound/tool/a.mp3");
+    EXPECT_EQ(audioEngine()->count("stopEffect"), 2);
+    EXPECT_FALSE(audioEngine()->isEffectLive(loop));
+    EXPECT_EQ(audio()->trackedEffectCount(), 0u);
 }
 
 TEST_F(AudioUtilTest, StopByPathStopsTheEffectsStartedFromThatPath) {
