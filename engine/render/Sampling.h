@@ -128,21 +128,21 @@ struct Sampler {
 #endif
 
 #if defined(__SSE2__)
-    // Upright quads step u the same way on every row: the column pair and
+    // Upright quads step u the same way on every row: the left column and
     // the horizontal weights of each pixel are solved once per quad
-    // (buildRowTable) and each row only blends its texel columns vertically
-    // (into interleaved left/right pairs, ready for one multiply-add) before
-    // the pixels read them (fetchTableRow). Same arithmetic as bilinear().
+    // (buildRowTable) and each row only blends its texel columns vertically,
+    // four columns a step, into one array the pixels then read a column pair
+    // from (fetchTableRow). Same arithmetic as bilinear().
     struct Lanes {
         __m128i v;
     };
     struct RowTable {
         int64_t u = 0, du = 0;
         int n = 0, cmin = 0, cmax = 0;  // left columns of the pairs, [cmin, cmax]
-        int64_t v = INT64_MIN;          // the row whose columns are in `pairs`
-        std::vector<int32_t> index;     // per pixel: its pair's offset in `pairs` (int16 units)
-        std::vector<Lanes> weights;    // per pixel: (128 - wx, wx) in each 32-bit lane
-        std::vector<Lanes> pairs;        // per column: vertical blends, left and right interleaved
+        int64_t v = INT64_MIN;          // the row whose columns are in `cols`
+        std::vector<int32_t> index;     // per pixel: its left column's offset in `cols` (int16 units)
+        std::vector<Lanes> weights;     // per pixel: (128 - wx, wx) in each 32-bit lane
+        std::vector<int16_t> cols;      // per column cmin..cmax+1: the vertical blend, 4 x 16 bits
     };
     void buildRowTable(RowTable& t, int n, int64_t u, int64_t du) const {
         t.u = u;
@@ -154,10 +154,11 @@ struct Sampler {
         t.cmax = clampi(int(std::max(suFirst, suLast) >> 32), -1, w - 1);
         t.index.resize(size_t(n));
         t.weights.resize(size_t(n));
-        t.pairs.resize(size_t(t.cmax - t.cmin + 1));
+        // Room for the last column pair's 16-byte read and a 4-column step past the end.
+        t.cols.resize(size_t(t.cmax - t.cmin + 2 + 4) * 4);
         for (int i = 0; i < n; ++i, u += du) {
             const int64_t su = u - kHalf;
-            t.index[size_t(i)] = clampi(int(su >> 32), t.cmin, t.cmax) - t.cmin;
+            t.index[size_t(i)] = (clampi(int(su >> 32), t.cmin, t.cmax) - t.cmin) * 4;
             const int wx = int((su >> 25) & 0x7f);
             t.weights[size_t(i)].v = _mm_set1_epi32((wx << 16) | (128 - wx));
         }
@@ -172,25 +173,40 @@ struct Sampler {
             const uint32_t* ra = pixels + size_t(clampi(y0, 0, h - 1)) * size_t(w);
             const uint32_t* rb = pixels + size_t(clampi(y0 + 1, 0, h - 1)) * size_t(w);
             const __m128i wyi = _mm_set1_epi16(short(128 - wy)), wyv = _mm_set1_epi16(short(wy));
-            for (int c = t.cmin; c <= t.cmax; ++c) {
-                __m128i top, bot;
-                if (c >= 0 && c + 1 < w) {
-                    top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + c));
-                    bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb + c));
-                } else {
-                    const int xa = clampi(c, 0, w - 1), xb = clampi(c + 1, 0, w - 1);
-                    top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(ra[xa])), _mm_cvtsi32_si128(int(ra[xb])));
-                    bot = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(rb[xa])), _mm_cvtsi32_si128(int(rb[xb])));
-                }
-                const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wyi),
-                                                   _mm_mullo_epi16(_mm_unpacklo_epi8(bot, zero), wyv));
-                t.pairs[size_t(c - t.cmin)].v = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
+            int16_t* cols = t.cols.data();
+            auto vert = [&](__m128i top, __m128i bot) {
+                return _mm_add_epi16(_mm_mullo_epi16(top, wyi), _mm_mullo_epi16(bot, wyv));
+            };
+            const int last = t.cmax + 1;
+            int c = t.cmin;
+            for (; c <= last && c < 0; ++c)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(cols + (c - t.cmin) * 4),
+                                 vert(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(ra[0])), zero),
+                                      _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(rb[0])), zero)));
+            for (; c + 3 <= last && c + 3 < w; c += 4) {
+                const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + c));
+                const __m128i bot = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + c));
+                int16_t* at = cols + (c - t.cmin) * 4;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                                 vert(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bot, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8),
+                                 vert(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bot, zero)));
+            }
+            for (; c <= last; ++c) {
+                const int cc = clampi(c, 0, w - 1);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(cols + (c - t.cmin) * 4),
+                                 vert(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(ra[cc])), zero),
+                                      _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(rb[cc])), zero)));
             }
         }
         const int32_t* index = t.index.data() + first;
         const Lanes* weights = t.weights.data() + first;
-        const Lanes* pairs = t.pairs.data();
-        auto one = [&](int i) { return _mm_srli_epi32(_mm_madd_epi16(pairs[index[i]].v, weights[i].v), 14); };
+        const int16_t* cols = t.cols.data();
+        auto one = [&](int i) {
+            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cols + index[i]));
+            const __m128i pairs = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+            return _mm_srli_epi32(_mm_madd_epi16(pairs, weights[i].v), 14);
+        };
         int i = 0;
         for (; i + 4 <= m; i += 4)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
