@@ -20,6 +20,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DrawWorkers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -212,6 +213,9 @@ void runCase(benchmark::State& state, const std::string& name, const std::functi
 
 int main(int argc, char** argv) {
     setLogToStderr(false);
+    // Kernel against kernel: pixman draws on one thread, so do we here
+    // (the scene benchmark measures the split draws).
+    render_workers::setThreadCount(1);
     const std::vector<std::pair<std::string, std::function<Work()>>> cases = {
         {"dabs_over", [] { return dabsWork(255); }},
         {"dabs_over_opacity", [] { return dabsWork(128); }},
