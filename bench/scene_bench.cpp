@@ -42,6 +42,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/DrawWorkers.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -167,26 +168,28 @@ double build(Game& g, const SceneDef& def) {
     return msSince(t0);
 }
 
-// A finger for the stroke: the first tool of the tool manager standing on
-// the screen, or the middle of the screen.
-Vec2 strokeStart(bool& onTool) {
+// Fingers for the stroke: every tool of the tool manager standing on the
+// screen, or the middle of the screen when there is none.
+std::vector<Vec2> strokeStarts(bool& onTool) {
     const Size win = Director::getInstance()->getWinSize();
+    std::vector<Vec2> starts;
     for (Tool* tool : ToolManager::getInstance()->m_vTools) {
         bool shown = tool->isRunning();
         for (Node* n = tool; n && shown; n = n->getParent()) shown = n->isVisible();
         if (!shown) continue;
         const Vec2 c = tool->convertToWorldSpace(Vec2(tool->getContentSize().width / 2, tool->getContentSize().height / 2));
         if (c.x < 0 || c.y < 0 || c.x > win.width || c.y > win.height) continue;
-        onTool = true;
-        return c;
+        starts.push_back(c);
     }
-    onTool = false;
-    return Vec2(win.width / 2, win.height / 2);
+    onTool = !starts.empty();
+    if (starts.empty()) starts.push_back(Vec2(win.width / 2, win.height / 2));
+    return starts;
 }
 
 struct Row {
     std::vector<double> build, idle, stroke, draw, draw1;
     double mb = 0;
+    double strokeDraws = 0;
     bool tool = false;
 };
 std::map<std::string, Row>& rows() {
@@ -224,29 +227,39 @@ void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
             d->mainLoop(1.0f / 60);
             idle.push_back(msSince(t0));
         }
+        // A second of a finger pulling a tool onto the model and circling
+        // there; the first tool on the screen that paints is the one timed
+        // (candles and the like only move).
         bool onTool = false;
-        const Vec2 from = strokeStart(onTool);
+        const std::vector<Vec2> starts = strokeStarts(onTool);
         row.tool = onTool;
         const Size win = d->getWinSize();
         const Vec2 centre(win.width / 2, win.height / 2);
         EventDispatcher* events = d->getEventDispatcher();
-        events->queueTouch(EventDispatcher::TouchPhase::Began, 0, from.x, from.y);
-        d->mainLoop(1.0f / 60);
-        for (int i = 1; i <= kFrames; ++i) {
-            Vec2 p;
-            if (i <= 10) {  // onto the model
-                p = from + (centre - from) * (i / 10.0);
-            } else {
-                const double a = (i - 10) * 0.25;
-                p = centre + Vec2(std::cos(a) * 120 - 120, std::sin(a) * 120);
-            }
-            events->queueTouch(EventDispatcher::TouchPhase::Moved, 0, p.x, p.y);
-            const auto t0 = Clock::now();
+        for (const Vec2& from : starts) {
+            stroke.clear();
+            const uint64_t drawsBefore = d->getRenderer()->getDrawCount();
+            events->queueTouch(EventDispatcher::TouchPhase::Began, 0, from.x, from.y);
             d->mainLoop(1.0f / 60);
-            stroke.push_back(msSince(t0));
+            for (int i = 1; i <= kFrames; ++i) {
+                Vec2 p;
+                if (i <= 10) {  // onto the model
+                    p = from + (centre - from) * (i / 10.0);
+                } else {
+                    const double a = (i - 10) * 0.25;
+                    p = centre + Vec2(std::cos(a) * 120 - 120, std::sin(a) * 120);
+                }
+                events->queueTouch(EventDispatcher::TouchPhase::Moved, 0, p.x, p.y);
+                const auto t0 = Clock::now();
+                d->mainLoop(1.0f / 60);
+                stroke.push_back(msSince(t0));
+            }
+            // Quads the stroke painted (into canvases: frames draw no pixels here).
+            row.strokeDraws = double(d->getRenderer()->getDrawCount() - drawsBefore) / kFrames;
+            events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, centre.x, centre.y);
+            g.h().advance(1.0);
+            if (row.strokeDraws > 0) break;
         }
-        events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, centre.x, centre.y);
-        d->mainLoop(1.0f / 60);
         std::vector<double> draw1;
         const int threads = render_workers::threadCount();
         render_workers::setThreadCount(1);
@@ -272,6 +285,7 @@ void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
     state.counters["draw_ms"] = row.draw.back();
     state.counters["draw1_ms"] = row.draw1.back();
     state.counters["textures_MB"] = row.mb;
+    state.counters["stroke_quads/frame"] = row.strokeDraws;
 }
 
 // The screenshot: the bath's frame read back and encoded as the PNG the
@@ -340,11 +354,11 @@ int main(int argc, char** argv) {
             }
             const Row& r = it->second;
             std::printf(" | %6.1f %5.2f %5.2f%s %6.2f %6.2f %5.1f", median(r.build), median(r.idle), median(r.stroke),
-                        r.tool ? "t" : " ", median(r.draw1), median(r.draw), r.mb);
+                        r.strokeDraws > 0 ? "p" : (r.tool ? "t" : " "), median(r.draw1), median(r.draw), r.mb);
         }
         std::printf("\n");
     }
-    std::printf("(stroke: t = a tool through the tool manager, otherwise a drag over the middle)\n");
+    std::printf("(stroke: p = a tool painting through the tool manager, t = tools only moved, otherwise a drag over the middle)\n");
     if (!encodeTimes().empty())
         std::printf("screenshot PNG encode, 640x960: %.2f ms\n", median(encodeTimes()));
     benchmark::Shutdown();
