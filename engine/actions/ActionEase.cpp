@@ -162,65 +162,32 @@ void ActionEase::stop() {
 
 void ActionEase::update(double t) { m_inner->update(t == 1.0 ? 1.0 : ease(t)); }
 
-
 // The reverse of an easing runs the reversed action along the mirrored curve.
-#define ENGINE_RATE_EASE_IMPL(NAME, REVERSE_NAME)                                               \
-    NAME* NAME::create(ActionInterval* action, float rate) {                                    \
-        auto* p = new (std::nothrow) NAME();                                                    \
-        if (!p) return nullptr;                                                                 \
-        if (!p->initWithAction(action)) {                                                       \
-            delete p;                                                                           \
-            return nullptr;                                                                     \
-        }                                                                                       \
-        p->m_rate = rate;                                                                       \
-        p->autorelease();                                                                       \
-        return p;                                                                               \
-    }                                                                                           \
-    NAME* NAME::clone() const { return create(m_inner->clone(), m_rate); }                      \
-    ActionEase* NAME::reverse() const {                                                         \
-        ActionInterval* r = m_inner->reverse();                                                 \
-        return r ? REVERSE_NAME::create(r, m_rate) : nullptr;                                   \
+#define ENGINE_PARAM_EASE_IMPL(NAME, REVERSE_NAME, MEMBER)                  \
+    NAME* NAME::create(ActionInterval* action, float value) {               \
+        NAME* p = wrap(new (std::nothrow) NAME(), action);                  \
+        if (p) p->MEMBER = value;                                           \
+        return p;                                                           \
+    }                                                                       \
+    NAME* NAME::clone() const { return create(m_inner->clone(), MEMBER); }  \
+    ActionEase* NAME::reverse() const {                                     \
+        ActionInterval* r = m_inner->reverse();                             \
+        return r ? REVERSE_NAME::create(r, MEMBER) : nullptr;               \
     }
-ENGINE_RATE_EASE_IMPL(EaseIn, EaseOut)
-ENGINE_RATE_EASE_IMPL(EaseOut, EaseIn)
-ENGINE_RATE_EASE_IMPL(EaseInOut, EaseInOut)
+ENGINE_PARAM_EASE_IMPL(EaseIn, EaseOut, m_rate)
+ENGINE_PARAM_EASE_IMPL(EaseOut, EaseIn, m_rate)
+ENGINE_PARAM_EASE_IMPL(EaseInOut, EaseInOut, m_rate)
+ENGINE_PARAM_EASE_IMPL(EaseElasticIn, EaseElasticOut, m_period)
+ENGINE_PARAM_EASE_IMPL(EaseElasticOut, EaseElasticIn, m_period)
+ENGINE_PARAM_EASE_IMPL(EaseElasticInOut, EaseElasticInOut, m_period)
+#undef ENGINE_PARAM_EASE_IMPL
 
-#define ENGINE_ELASTIC_EASE_IMPL(NAME, REVERSE_NAME)                                            \
-    NAME* NAME::create(ActionInterval* action, float period) {                                  \
-        auto* p = new (std::nothrow) NAME();                                                    \
-        if (!p) return nullptr;                                                                 \
-        if (!p->initWithAction(action)) {                                                       \
-            delete p;                                                                           \
-            return nullptr;                                                                     \
-        }                                                                                       \
-        p->m_period = period;                                                                   \
-        p->autorelease();                                                                       \
-        return p;                                                                               \
-    }                                                                                           \
-    NAME* NAME::clone() const { return create(m_inner->clone(), m_period); }                    \
-    ActionEase* NAME::reverse() const {                                                         \
-        ActionInterval* r = m_inner->reverse();                                                 \
-        return r ? REVERSE_NAME::create(r, m_period) : nullptr;                                 \
-    }
-ENGINE_ELASTIC_EASE_IMPL(EaseElasticIn, EaseElasticOut)
-ENGINE_ELASTIC_EASE_IMPL(EaseElasticOut, EaseElasticIn)
-ENGINE_ELASTIC_EASE_IMPL(EaseElasticInOut, EaseElasticInOut)
-
-#define ENGINE_PLAIN_EASE_IMPL(NAME, REVERSE_NAME)                                              \
-    NAME* NAME::create(ActionInterval* action) {                                                \
-        auto* p = new (std::nothrow) NAME();                                                    \
-        if (!p) return nullptr;                                                                 \
-        if (!p->initWithAction(action)) {                                                       \
-            delete p;                                                                           \
-            return nullptr;                                                                     \
-        }                                                                                       \
-        p->autorelease();                                                                       \
-        return p;                                                                               \
-    }                                                                                           \
-    NAME* NAME::clone() const { return create(m_inner->clone()); }                              \
-    ActionEase* NAME::reverse() const {                                                         \
-        ActionInterval* r = m_inner->reverse();                                                 \
-        return r ? REVERSE_NAME::create(r) : nullptr;                                           \
+#define ENGINE_PLAIN_EASE_IMPL(NAME, REVERSE_NAME)                                                 \
+    NAME* NAME::create(ActionInterval* action) { return wrap(new (std::nothrow) NAME(), action); } \
+    NAME* NAME::clone() const { return create(m_inner->clone()); }                                 \
+    ActionEase* NAME::reverse() const {                                                            \
+        ActionInterval* r = m_inner->reverse();                                                    \
+        return r ? REVERSE_NAME::create(r) : nullptr;                                              \
     }
 ENGINE_PLAIN_EASE_IMPL(EaseSineIn, EaseSineOut)
 ENGINE_PLAIN_EASE_IMPL(EaseSineOut, EaseSineIn)
@@ -237,5 +204,7 @@ ENGINE_PLAIN_EASE_IMPL(EaseBackInOut, EaseBackInOut)
 ENGINE_PLAIN_EASE_IMPL(EaseQuarticActionIn, EaseQuarticActionOut)
 ENGINE_PLAIN_EASE_IMPL(EaseQuarticActionOut, EaseQuarticActionIn)
 ENGINE_PLAIN_EASE_IMPL(EaseQuarticActionInOut, EaseQuarticActionInOut)
+
+#undef ENGINE_PLAIN_EASE_IMPL
 
 }  // namespace engine

@@ -49,48 +49,45 @@ public:
 protected:
     ActionEase() = default;
     bool initWithAction(ActionInterval* action);
+    // What every create() does with its new ease: wrap the action and hand
+    // the ease out autoreleased, or free it and return null when there is
+    // no action to wrap.
+    template <class E>
+    static E* wrap(E* ease, ActionInterval* action) {
+        if (!ease) return nullptr;
+        if (!ease->initWithAction(action)) {
+            delete ease;
+            return nullptr;
+        }
+        ease->autorelease();
+        return ease;
+    }
     ActionInterval* m_inner = nullptr;
 };
 
-// EaseIn/Out/InOut: power curves with a rate.
-#define ENGINE_RATE_EASE(NAME, FN)                                           \
-    class NAME : public ActionEase {                                                 \
-    public:                                                                          \
-        static NAME* create(ActionInterval* action, float rate);                     \
-        NAME* clone() const override;                                                \
-        ActionEase* reverse() const override;                                        \
-        double ease(double t) const override { return tweenfunc::FN(t, m_rate); }    \
-        float getRate() const { return m_rate; }                                     \
-        void setRate(float r) { m_rate = r; }                                        \
-                                                                                     \
-    private:                                                                         \
-        NAME() = default;                                                            \
-        float m_rate = 1;                                                            \
+// Curves with one parameter, passed on to clones and reverses: a rate for
+// the power curves EaseIn/Out/InOut, a period for the elastic ones.
+#define ENGINE_PARAM_EASE(NAME, FN, PARAM, MEMBER, INITIAL, ...)                          \
+    class NAME : public ActionEase {                                                      \
+    public:                                                                               \
+        static NAME* create(ActionInterval* action, float value __VA_OPT__(= __VA_ARGS__)); \
+        NAME* clone() const override;                                                     \
+        ActionEase* reverse() const override;                                             \
+        double ease(double t) const override { return tweenfunc::FN(t, MEMBER); }         \
+        float get##PARAM() const { return MEMBER; }                                       \
+        void set##PARAM(float value) { MEMBER = value; }                                  \
+                                                                                          \
+    private:                                                                              \
+        NAME() = default;                                                                 \
+        float MEMBER = INITIAL;                                                           \
     };
-ENGINE_RATE_EASE(EaseIn, easeIn)
-ENGINE_RATE_EASE(EaseOut, easeOut)
-ENGINE_RATE_EASE(EaseInOut, easeInOut)
-#undef ENGINE_RATE_EASE
-
-// Elastic curves with a period (0.3 by default).
-#define ENGINE_ELASTIC_EASE(NAME, FN)                                                 \
-    class NAME : public ActionEase {                                                  \
-    public:                                                                           \
-        static NAME* create(ActionInterval* action, float period = 0.3f);             \
-        NAME* clone() const override;                                                 \
-        ActionEase* reverse() const override;                                         \
-        double ease(double t) const override { return tweenfunc::FN(t, m_period); }   \
-        float getPeriod() const { return m_period; }                                  \
-        void setPeriod(float p) { m_period = p; }                                     \
-                                                                                      \
-    private:                                                                          \
-        NAME() = default;                                                             \
-        float m_period = 0.3f;                                                        \
-    };
-ENGINE_ELASTIC_EASE(EaseElasticIn, elasticEaseIn)
-ENGINE_ELASTIC_EASE(EaseElasticOut, elasticEaseOut)
-ENGINE_ELASTIC_EASE(EaseElasticInOut, elasticEaseInOut)
-#undef ENGINE_ELASTIC_EASE
+ENGINE_PARAM_EASE(EaseIn, easeIn, Rate, m_rate, 1)
+ENGINE_PARAM_EASE(EaseOut, easeOut, Rate, m_rate, 1)
+ENGINE_PARAM_EASE(EaseInOut, easeInOut, Rate, m_rate, 1)
+ENGINE_PARAM_EASE(EaseElasticIn, elasticEaseIn, Period, m_period, 0.3f, 0.3f)
+ENGINE_PARAM_EASE(EaseElasticOut, elasticEaseOut, Period, m_period, 0.3f, 0.3f)
+ENGINE_PARAM_EASE(EaseElasticInOut, elasticEaseInOut, Period, m_period, 0.3f, 0.3f)
+#undef ENGINE_PARAM_EASE
 
 // Curves without parameters.
 #define ENGINE_PLAIN_EASE(NAME, FN)                                        \

@@ -3,6 +3,7 @@
 // chains started from callbacks staying on the frame clock.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "ActionsFixture.h"
@@ -208,6 +209,45 @@ TEST_F(ActionsTest, EasingsHitZeroAndOneExactly) {
     }
     EXPECT_GT(backMax, 1.0);
     EXPECT_GT(elasticMax, 1.0);
+}
+
+// A clone runs the same curve; a reverse runs the mirrored curve with the
+// same rate or period; an ease around no action is no ease at all.
+TEST_F(ActionsTest, EasingClonesAndReversesKeepTheirCurveAndParameter) {
+    auto move = [] { return MoveBy::create(1, Vec2(1, 0)); };
+    struct Case {
+        std::string name;
+        ActionEase* ease;
+        ActionEase* mirrored;  // what the reverse must match
+    };
+    std::vector<Case> cases = {
+        {"EaseIn", EaseIn::create(move(), 2.5f), EaseOut::create(move(), 2.5f)},
+        {"EaseOut", EaseOut::create(move(), 3.0f), EaseIn::create(move(), 3.0f)},
+        {"EaseInOut", EaseInOut::create(move(), 1.5f), EaseInOut::create(move(), 1.5f)},
+        {"EaseElasticIn", EaseElasticIn::create(move(), 0.45f), EaseElasticOut::create(move(), 0.45f)},
+        {"EaseElasticOut", EaseElasticOut::create(move()), EaseElasticIn::create(move(), 0.3f)},
+        {"EaseElasticInOut", EaseElasticInOut::create(move(), 0.6f), EaseElasticInOut::create(move(), 0.6f)},
+        {"EaseSineIn", EaseSineIn::create(move()), EaseSineOut::create(move())},
+        {"EaseBounceOut", EaseBounceOut::create(move()), EaseBounceIn::create(move())},
+        {"EaseBackInOut", EaseBackInOut::create(move()), EaseBackInOut::create(move())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.ease, nullptr);
+        auto* clone = dynamic_cast<ActionEase*>(c.ease->clone());
+        auto* reverse = dynamic_cast<ActionEase*>(c.ease->reverse());
+        ASSERT_NE(clone, nullptr);
+        ASSERT_NE(reverse, nullptr);
+        EXPECT_EQ(typeid(*clone), typeid(*c.ease));
+        EXPECT_EQ(typeid(*reverse), typeid(*c.mirrored));
+        for (double t : {0.1, 0.25, 0.5, 0.8}) {
+            EXPECT_EQ(clone->ease(t), c.ease->ease(t)) << t;
+            EXPECT_EQ(reverse->ease(t), c.mirrored->ease(t)) << t;
+        }
+    }
+    EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
+    EXPECT_EQ(EaseElasticOut::create(nullptr), nullptr);
+    EXPECT_EQ(EaseSineIn::create(nullptr), nullptr);
 }
 
 }  // namespace
