@@ -103,11 +103,10 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    long index = m_children.getIndex(child);
-    if (index >= 0) detachChild(child, index, cleanup);
+    if (m_children.getIndex(child) >= 0) detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, long index, bool doCleanup) {
+void Node::detachChild(Node* child, bool doCleanup) {
     // Keep the child alive through its exit hooks even if they release it.
     child->retain();
     if (m_running) {
@@ -119,7 +118,6 @@ void Node::detachChild(Node* child, long index, bool doCleanup) {
     // The hooks may have changed the list: look the child up again.
     long now = m_children.getIndex(child);
     if (now >= 0) m_children.erase(static_cast<size_t>(now));
-    (void)index;
     if (m_eventDispatcher) m_eventDispatcher->setDirtyForNode(this);
     child->release();
 }
@@ -138,21 +136,20 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
         log("removeChildByName(name = %s): child not found!", name.c_str());
 }
 
+// The walk goes over a copy of the list, which keeps each child alive: a
+// child's hook may add or remove siblings, and one that has left this node
+// meanwhile is passed over.
+template <class Visit>
+void Node::forEachStayingChild(Visit visit) {
+    Vector<Node*> copy = m_children;
+    for (Node* c : copy)
+        if (c->m_parent == this) visit(c);
+}
+
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    // Work on a copy: exit hooks may add or remove siblings.
-    Vector<Node*> copy = m_children;
-    for (Node* child : copy) {
-        if (child->m_parent != this) continue;
-        if (m_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->setParent(nullptr);
-        m_children.eraseObject(child);
-    }
+    forEachStayingChild([cleanup, this](Node* child) { detachChild(child, cleanup); });
     if (m_eventDispatcher) m_eventDispatcher->setDirtyForNode(this);
 }
 
@@ -407,21 +404,15 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 void Node::setCascadeOpacityEnabled(bool on) {
     if (m_cascadeOpacity == on) return;
     m_cascadeOpacity = on;
-    if (on) {
-        for (Node* c : m_children) c->updateDisplayedOpacity(m_displayedOpacity);
-    } else {
-        for (Node* c : m_children) c->updateDisplayedOpacity(255);
-    }
+    const uint8_t passed = on ? m_displayedOpacity : 255;
+    for (Node* c : m_children) c->updateDisplayedOpacity(passed);
 }
 
 void Node::setCascadeColorEnabled(bool on) {
     if (m_cascadeColor == on) return;
     m_cascadeColor = on;
-    if (on) {
-        for (Node* c : m_children) c->updateDisplayedColor(m_displayedColor);
-    } else {
-        for (Node* c : m_children) c->updateDisplayedColor(Color3B::WHITE);
-    }
+    const Color3B passed = on ? m_displayedColor : Color3B::WHITE;
+    for (Node* c : m_children) c->updateDisplayedColor(passed);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -430,29 +421,24 @@ void Node::onEnter() {
     m_isTransitionFinished = false;
     m_running = true;
     resume();
-    // Copy: a child's onEnter may add or remove siblings.
-    Vector<Node*> copy = m_children;
-    for (Node* c : copy)
-        if (c->m_parent == this && !c->m_running) c->onEnter();
+    forEachStayingChild([](Node* c) {
+        if (!c->m_running) c->onEnter();
+    });
 }
 
 void Node::onEnterTransitionDidFinish() {
     m_isTransitionFinished = true;
-    Vector<Node*> copy = m_children;
-    for (Node* c : copy)
-        if (c->m_parent == this) c->onEnterTransitionDidFinish();
+    forEachStayingChild([](Node* c) { c->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExitTransitionDidStart() {
-    Vector<Node*> copy = m_children;
-    for (Node* c : copy)
-        if (c->m_parent == this) c->onExitTransitionDidStart();
+    forEachStayingChild([](Node* c) { c->onExitTransitionDidStart(); });
 }
 
 void Node::onExit() {
-    Vector<Node*> copy = m_children;
-    for (Node* c : copy)
-        if (c->m_parent == this && c->m_running) c->onExit();
+    forEachStayingChild([](Node* c) {
+        if (c->m_running) c->onExit();
+    });
     pause();
     m_running = false;
 }

@@ -231,7 +231,11 @@ protected:
     void markTransformDirty();
     void childrenAlive();
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, long index, bool cleanup);
+    // Takes a child out: its exit hooks if running, its cleanup if asked.
+    void detachChild(Node* child, bool cleanup);
+    // `visit` on every child still attached when its turn comes.
+    template <class Visit>
+    void forEachStayingChild(Visit visit);
     bool isTransformDirty() const { return m_transformDirty; }
 
     Vector<Node*> m_children;
