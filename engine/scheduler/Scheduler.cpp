@@ -37,10 +37,13 @@ struct Timer {
     bool fresh = true;  // added during the update in progress
 
     void fire(float t) {
-        if (isSelector)
+        if (isSelector) {
             (refTarget->*selector)(t);
-        else
-            callback(t);
+        } else {
+            // Run a copy: the callback may unschedule (and so clear) itself.
+            ccSchedulerFunc cb = callback;
+            cb(t);
+        }
     }
 };
 
@@ -148,12 +151,26 @@ struct Scheduler::Impl {
         }
     }
 
-    void addTimer(const std::shared_ptr<Timer>& t, bool paused) {
+    // Both kinds of timer, by selector and by key, schedule alike: again on
+    // the same target and selector or key, the timer only takes the new
+    // interval; otherwise a new one, made what it is by `kind`, joins.
+    template <class Kind>
+    void schedule(Timer* existing, void* target, float interval, unsigned int repeat, float delay, bool paused,
+                  Kind kind) {
+        if (existing) {
+            existing->interval = interval;
+            return;
+        }
+        auto t = std::make_shared<Timer>();
+        kind(*t);
+        t->target = target;
+        t->interval = interval;
+        t->repeat = repeat;
+        t->delay = delay;
         t->fresh = updating > 0;
-        t->runForever = t->repeat == REPEAT_FOREVER;
+        t->runForever = repeat == REPEAT_FOREVER;
         t->useDelay = t->delay > 0;
-        TargetState& ts = targetFor(t->target, paused);
-        ++ts.timers;
+        ++targetFor(target, paused).timers;
         timers.push_back(t);
     }
 
@@ -195,13 +212,7 @@ struct Scheduler::Impl {
     void runOnce(const std::shared_ptr<Timer>& t, double arg) {
         ++t->timesExecuted;
         bool last = !t->runForever && t->timesExecuted > t->repeat;
-        // Copy the callback: it may unschedule (and so clear) itself.
-        if (t->isSelector) {
-            t->fire(static_cast<float>(arg));
-        } else {
-            ccSchedulerFunc cb = t->callback;
-            cb(static_cast<float>(arg));
-        }
+        t->fire(static_cast<float>(arg));
         if (last) cancel(t.get());
     }
 };
@@ -217,19 +228,11 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
         return;
     }
     void* key = static_cast<void*>(target);
-    if (Timer* t = m_impl->findSelector(selector, key)) {
-        t->interval = interval;
-        return;
-    }
-    auto t = std::make_shared<Timer>();
-    t->target = key;
-    t->isSelector = true;
-    t->refTarget = target;
-    t->selector = selector;
-    t->interval = interval;
-    t->repeat = repeat;
-    t->delay = delay;
-    m_impl->addTimer(t, paused);
+    m_impl->schedule(m_impl->findSelector(selector, key), key, interval, repeat, delay, paused, [&](Timer& t) {
+        t.isSelector = true;
+        t.refTarget = target;
+        t.selector = selector;
+    });
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
@@ -255,18 +258,10 @@ void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float in
         assertLog("key should not be empty!", __FILE__, __LINE__);
         return;
     }
-    if (Timer* t = m_impl->findKey(key, target)) {
-        t->interval = interval;
-        return;
-    }
-    auto t = std::make_shared<Timer>();
-    t->target = target;
-    t->key = key;
-    t->callback = callback;
-    t->interval = interval;
-    t->repeat = repeat;
-    t->delay = delay;
-    m_impl->addTimer(t, paused);
+    m_impl->schedule(m_impl->findKey(key, target), target, interval, repeat, delay, paused, [&](Timer& t) {
+        t.key = key;
+        t.callback = callback;
+    });
 }
 
 void Scheduler::schedule(const ccSchedulerFunc& callback, void* target, float interval, bool paused,
