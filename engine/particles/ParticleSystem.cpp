@@ -281,59 +281,64 @@ bool ParticleSystem::addParticle() {
     return true;
 }
 
+namespace {
+Color4F aroundColor(ParticleRandom& r, const Color4F& c, const Color4F& var) {
+    return Color4F(clamp01(r.around(c.r, var.r)), clamp01(r.around(c.g, var.g)), clamp01(r.around(c.b, var.b)),
+                   clamp01(r.around(c.a, var.a)));
+}
+}  // namespace
+
+// FREE particles remember where the emitter was in the world, RELATIVE ones
+// where it was in the parent; GROUPED ones move with it.
+Vec2 ParticleSystem::emitterOrigin() const {
+    if (m_positionType == PositionType::FREE) return convertToWorldSpace(Vec2::ZERO);
+    if (m_positionType == PositionType::RELATIVE) return m_position;
+    return Vec2();
+}
+
 void ParticleSystem::initParticle(Particle& p) {
     ParticleRandom& r = m_random;
-    p.timeToLive = std::max(0.f, m_life + m_lifeVar * static_cast<float>(r.nextM11()));
+    p.timeToLive = std::max(0.f, r.around(m_life, m_lifeVar));
     p.pos.x = m_sourcePosition.x + m_posVar.x * r.nextM11();
     p.pos.y = m_sourcePosition.y + m_posVar.y * r.nextM11();
 
-    Color4F start(clamp01(m_startColor.r + m_startColorVar.r * static_cast<float>(r.nextM11())),
-                  clamp01(m_startColor.g + m_startColorVar.g * static_cast<float>(r.nextM11())),
-                  clamp01(m_startColor.b + m_startColorVar.b * static_cast<float>(r.nextM11())),
-                  clamp01(m_startColor.a + m_startColorVar.a * static_cast<float>(r.nextM11())));
-    Color4F end(clamp01(m_endColor.r + m_endColorVar.r * static_cast<float>(r.nextM11())),
-                clamp01(m_endColor.g + m_endColorVar.g * static_cast<float>(r.nextM11())),
-                clamp01(m_endColor.b + m_endColorVar.b * static_cast<float>(r.nextM11())),
-                clamp01(m_endColor.a + m_endColorVar.a * static_cast<float>(r.nextM11())));
+    Color4F start = aroundColor(r, m_startColor, m_startColorVar);
+    Color4F end = aroundColor(r, m_endColor, m_endColorVar);
     p.color = start;
     float ttl = p.timeToLive > 0.f ? p.timeToLive : 1.f;
     p.deltaColor = Color4F((end.r - start.r) / ttl, (end.g - start.g) / ttl, (end.b - start.b) / ttl,
                            (end.a - start.a) / ttl);
 
-    float startSize = std::max(0.f, m_startSize + m_startSizeVar * static_cast<float>(r.nextM11()));
+    float startSize = std::max(0.f, r.around(m_startSize, m_startSizeVar));
     p.size = startSize;
     if (m_endSize == START_SIZE_EQUAL_TO_END_SIZE) {
         p.deltaSize = 0;
     } else {
-        float endSize = std::max(0.f, m_endSize + m_endSizeVar * static_cast<float>(r.nextM11()));
+        float endSize = std::max(0.f, r.around(m_endSize, m_endSizeVar));
         p.deltaSize = (endSize - startSize) / ttl;
     }
 
-    float startSpin = m_startSpin + m_startSpinVar * static_cast<float>(r.nextM11());
-    float endSpin = m_endSpin + m_endSpinVar * static_cast<float>(r.nextM11());
+    float startSpin = r.around(m_startSpin, m_startSpinVar);
+    float endSpin = r.around(m_endSpin, m_endSpinVar);
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) / ttl;
 
-    if (m_positionType == PositionType::FREE)
-        p.startPos = convertToWorldSpace(Vec2::ZERO);
-    else if (m_positionType == PositionType::RELATIVE)
-        p.startPos = m_position;
+    p.startPos = emitterOrigin();
 
-    float a = static_cast<float>(degreesToRadians(m_angle + m_angleVar * static_cast<float>(r.nextM11())));
+    float a = static_cast<float>(degreesToRadians(r.around(m_angle, m_angleVar)));
     if (m_emitterMode == Mode::GRAVITY) {
-        float speed = m_speed + m_speedVar * static_cast<float>(r.nextM11());
+        float speed = r.around(m_speed, m_speedVar);
         p.dir = Vec2(std::cos(a) * speed, std::sin(a) * speed);
-        p.radialAccel = m_radialAccel + m_radialAccelVar * static_cast<float>(r.nextM11());
-        p.tangentialAccel = m_tangentialAccel + m_tangentialAccelVar * static_cast<float>(r.nextM11());
+        p.radialAccel = r.around(m_radialAccel, m_radialAccelVar);
+        p.tangentialAccel = r.around(m_tangentialAccel, m_tangentialAccelVar);
         if (m_rotationIsDir) p.rotation = -static_cast<float>(radiansToDegrees(p.dir.getAngle()));
     } else {
-        float startRadius = m_startRadius + m_startRadiusVar * static_cast<float>(r.nextM11());
-        float endRadius = m_endRadius + m_endRadiusVar * static_cast<float>(r.nextM11());
+        float startRadius = r.around(m_startRadius, m_startRadiusVar);
+        float endRadius = r.around(m_endRadius, m_endRadiusVar);
         p.radius = startRadius;
         p.deltaRadius = m_endRadius == START_RADIUS_EQUAL_TO_END_RADIUS ? 0.f : (endRadius - startRadius) / ttl;
         p.angle = a;
-        p.degreesPerSecond = static_cast<float>(
-            degreesToRadians(m_rotatePerSecond + m_rotatePerSecondVar * static_cast<float>(r.nextM11())));
+        p.degreesPerSecond = static_cast<float>(degreesToRadians(r.around(m_rotatePerSecond, m_rotatePerSecondVar)));
     }
 }
 
@@ -404,11 +409,7 @@ namespace engine {
 
 void ParticleSystem::draw(Renderer* renderer, const AffineTransform& transform, uint32_t) {
     if (!renderer || !m_texture || m_particles.empty()) return;
-    Vec2 current;
-    if (m_positionType == PositionType::FREE)
-        current = convertToWorldSpace(Vec2::ZERO);
-    else if (m_positionType == PositionType::RELATIVE)
-        current = m_position;
+    const Vec2 current = emitterOrigin();
     const double w = m_texture->getPixelsWide();
     const double h = m_texture->getPixelsHigh();
     TexturedQuad quad;

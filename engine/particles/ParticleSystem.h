@@ -53,6 +53,8 @@ public:
     void seed(uint64_t s) { m_state = s & kMask; }
     double next01();     // [0, 1)
     double nextM11() { return next01() * 2.0 - 1.0; }  // [-1, 1)
+    // A setting with its variance: base + var * [-1, 1).
+    float around(float base, float var) { return base + var * static_cast<float>(nextM11()); }
 
 private:
     static constexpr uint64_t kMask = (1ULL << 48) - 1;
@@ -197,6 +199,8 @@ protected:
     ParticleSystem();
     bool addParticle();
     void initParticle(Particle& p);
+    // Where new particles start from and the system draws them relative to.
+    Vec2 emitterOrigin() const;
     void updateBlendFunc();
     bool loadTexture(const ValueMap& dict, const std::string& dirname);
 
