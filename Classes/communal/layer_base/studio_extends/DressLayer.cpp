@@ -84,19 +84,7 @@ void DressLayer::itemClick(int, MenuItem*, int index) {
 
 void DressLayer::changeGridData(const std::string& category) {
     IconList list = getIconData(category);
-    if (!m_pAdapter) {
-        assertLog("数据适配器Apdapter未初始化", __FILE__, __LINE__);
-        return;
-    }
-    m_pAdapter->setData(list, category);
-    if (m_pGridView) {
-        if (!m_pGridView->getAdapter()) {
-            m_pGridView->setAdapter(m_pAdapter);
-        } else {
-            m_pGridView->refresh();
-        }
-    }
-    m_pAdapter->defaultChoose();
+    NumberedIcons::showInGrid(m_pAdapter, m_pGridView, list, category);
 }
 
 std::string DressLayer::getIconPath(const std::string& category) {

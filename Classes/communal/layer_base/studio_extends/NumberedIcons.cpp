@@ -1,5 +1,7 @@
 #include "communal/layer_base/studio_extends/NumberedIcons.h"
 
+#include "communal/widget/IAPAdapter.h"
+#include "communal/widget/PLGridView.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "other/FileUtility.h"
@@ -35,4 +37,21 @@ Sprite* NumberedIcons::onCard(Sprite* icon) {
     icon->setPosition(static_cast<float>(size.width / 2), static_cast<float>(size.height / 2));
     card->addChild(icon);
     return card;
+}
+
+void NumberedIcons::showInGrid(IAPAdapter* adapter, PLGridView* grid, const IconList& list,
+                               const std::string& category) {
+    if (!adapter) {
+        assertLog("数据适配器Apdapter未初始化", __FILE__, __LINE__);
+        return;
+    }
+    adapter->setData(list, category);
+    if (grid) {
+        if (!grid->getAdapter()) {
+            grid->setAdapter(adapter);
+        } else {
+            grid->refresh();
+        }
+    }
+    adapter->defaultChoose();
 }

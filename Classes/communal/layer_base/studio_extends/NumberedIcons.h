@@ -12,6 +12,10 @@
 //   `checkExists` a missing file is skipped without a log line (the count
 //   line says enough), otherwise the sprite's own log names it. onCard puts
 //   an icon, centred, on a new "content/table.png" card.
+// - showInGrid hands a category's list to the adapter, sets the adapter on
+//   the grid the first time (later it refreshes the grid), then makes the
+//   adapter's default choice. Without an adapter it asserts and does
+//   nothing; without a grid only the adapter is told.
 // Main thread only.
 #pragma once
 
@@ -21,6 +25,9 @@
 
 #include "engine/base/Vector.h"
 #include "engine/render/Sprite.h"
+
+class IAPAdapter;
+class PLGridView;
 
 class NumberedIcons {
 public:
@@ -34,6 +41,7 @@ public:
 
     static engine::Sprite* picture(const std::string& file, bool checkExists);
     static engine::Sprite* onCard(engine::Sprite* icon);
+    static void showInGrid(IAPAdapter* adapter, PLGridView* grid, const IconList& list, const std::string& category);
 
 private:
     std::unordered_map<std::string, IconList> m_mLists;
