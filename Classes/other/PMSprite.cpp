@@ -11,16 +11,6 @@
 
 using namespace engine;
 
-PMSprite* PMSprite::create() {
-    auto* sprite = new PMSprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
 PMSprite* PMSprite::create(const std::string& file) {
     auto* sprite = new PMSprite();
     if (!sprite->initWithFile(file)) {

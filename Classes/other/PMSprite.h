@@ -26,6 +26,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     using TouchListener =
         std::function<void(PMSprite*, engine::Touch*, engine::Event*, const engine::Rect&, int, RectEventType)>;
 
-    static PMSprite* create();
+    ENGINE_CREATE_FUNC(PMSprite)
     static PMSprite* create(const std::string& file);
     ~PMSprite() override;
 

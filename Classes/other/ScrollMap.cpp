@@ -51,16 +51,6 @@ bool hasMoved(Node* node) {
 
 }  // namespace
 
-ScrollMap* ScrollMap::create() {
-    auto* map = new ScrollMap();
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
-}
-
 ScrollMap::~ScrollMap() {
     if (m_pScrollView) m_pScrollView->setDelegate(nullptr);
     for (Sprite* item : m_items) item->release();

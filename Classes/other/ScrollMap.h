@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ public:
 
     static constexpr const char* kConfigFile = "ScrollMapConfig.plist";
 
-    static ScrollMap* create();
+    ENGINE_CREATE_FUNC(ScrollMap)
     ~ScrollMap() override;
 
     bool init() override;

@@ -52,16 +52,6 @@ Vec2 worldAnchor(const Node* node) {
 
 }  // namespace
 
-BagChooseLayer* BagChooseLayer::create() {
-    auto* layer = new (std::nothrow) BagChooseLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 Scene* BagChooseLayer::scene() {
     Scene* scene = Scene::create();
     BagChooseLayer* layer = BagChooseLayer::create();

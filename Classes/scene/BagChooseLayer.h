@@ -24,6 +24,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -40,7 +41,7 @@ class ScrollView;
 
 class BagChooseLayer : public engine::Layer {
 public:
-    static BagChooseLayer* create();
+    ENGINE_CREATE_FUNC(BagChooseLayer)
     static engine::Scene* scene();
     ~BagChooseLayer() override;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "communal/LayerScene.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
 #include "communal/scene_controller/MyTransitionFadeOut.h"
@@ -77,23 +78,9 @@ std::string itemPath(const char* pattern, const std::string& category, int n) {
 
 // ---------------------------------------------------------------- creation
 
-Scene* BagDesignScene::scene() {
-    Scene* scene = Scene::create();
-    BagDesignScene* layer = BagDesignScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+Scene* BagDesignScene::scene() { return layerScene<BagDesignScene>(); }
 
-BagDesignScene* BagDesignScene::create() {
-    auto* layer = new (std::nothrow) BagDesignScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+BagDesignScene::BagDesignScene() = default;
 
 BagDesignScene::~BagDesignScene() {
     // A bag handed to the show scene outlives this scene: its strokes must

@@ -23,6 +23,7 @@
 //   scene; the back key goes to the street hub through the loading scene.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "communal/layer_base/studio_extends/StudioLayer.h"
@@ -48,7 +49,7 @@ public:
     using CheckBoxEventType = engine::ui::CheckBox::EventType;
 
     static engine::Scene* scene();
-    static BagDesignScene* create();
+    ENGINE_CREATE_FUNC(BagDesignScene)
     ~BagDesignScene() override;
     bool init() override;
     void onEnter() override;
@@ -74,7 +75,7 @@ public:
     float getSecondsSinceVoice() const { return m_fSecondsSinceVoice; }
 
 protected:
-    BagDesignScene() = default;
+    BagDesignScene();  // out of line: the item lists hold classes only declared here
 
     void _showBagChoose();
     void _bagPicked(int model, engine::Vec2 centre, float scale);

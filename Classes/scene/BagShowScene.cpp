@@ -5,6 +5,7 @@
 
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/module/QPXInternalLibManager.h"
 #include "communal/scene_controller/LoadingLayer.h"
@@ -114,23 +115,7 @@ Vec2 visibleCentre() {
 
 // ---------------------------------------------------------------- creation
 
-Scene* BagShowScene::scene() {
-    Scene* scene = Scene::create();
-    BagShowScene* layer = BagShowScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-BagShowScene* BagShowScene::create() {
-    auto* layer = new (std::nothrow) BagShowScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Scene* BagShowScene::scene() { return layerScene<BagShowScene>(); }
 
 BagShowScene::~BagShowScene() {
     RuntimePermissionManager::getInstance()->clearResultCallback(this);

@@ -27,6 +27,7 @@
 // - Everything on the main thread; the permission answer arrives there.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "communal/layer_base/studio_extends/StudioLayer.h"
@@ -56,7 +57,7 @@ public:
 
     // A new scene holding a new BagShowScene layer; null when either fails.
     static engine::Scene* scene();
-    static BagShowScene* create();
+    ENGINE_CREATE_FUNC(BagShowScene)
     ~BagShowScene() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
@@ -82,23 +83,7 @@ bool BathScene::s_bWaterBusy = false;
 
 // ---------------------------------------------------------------- making
 
-Scene* BathScene::scene() {
-    Scene* scene = Scene::create();
-    BathScene* layer = BathScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-BathScene* BathScene::create() {
-    auto* layer = new (std::nothrow) BathScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Scene* BathScene::scene() { return layerScene<BathScene>(); }
 
 BathScene::BathScene() {
     // A bath left in the middle of a candle movement or a water change never

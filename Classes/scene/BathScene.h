@@ -30,6 +30,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +52,7 @@ public:
 
     // A new scene holding a new BathScene layer; null when either fails.
     static engine::Scene* scene();
-    static BathScene* create();
+    ENGINE_CREATE_FUNC(BathScene)
     ~BathScene() override;
     bool init() override;
     std::string getDescription() const override { return "BathScene"; }

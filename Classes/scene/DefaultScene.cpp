@@ -3,6 +3,7 @@
 #include <new>
 
 #include "communal/AdapterScreen.h"
+#include "communal/LayerScene.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -24,23 +25,7 @@ namespace {
 constexpr int kChainNone = 9;
 }  // namespace
 
-Scene* DefaultScene::scene() {
-    Scene* scene = Scene::create();
-    DefaultScene* layer = DefaultScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-DefaultScene* DefaultScene::create() {
-    auto* layer = new (std::nothrow) DefaultScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Scene* DefaultScene::scene() { return layerScene<DefaultScene>(); }
 
 DefaultScene::~DefaultScene() {
     removeAllChildren();

@@ -19,6 +19,7 @@
 //   here. When it goes it drops the textures nothing uses any more.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "engine/base/Math.h"
@@ -31,7 +32,7 @@ class Scene;
 class DefaultScene : public engine::Layer {
 public:
     static engine::Scene* scene();
-    static DefaultScene* create();
+    ENGINE_CREATE_FUNC(DefaultScene)
     ~DefaultScene() override;
     bool init() override;
     void onEnter() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/PopDialog.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/scene_controller/LoadingLayer.h"
@@ -135,23 +136,7 @@ enum class Target { kPhoto, kHub, kHome };
 
 // ---------------------------------------------------------------- making
 
-Scene* DressUpScene::scene() {
-    Scene* scene = Scene::create();
-    DressUpScene* layer = DressUpScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-DressUpScene* DressUpScene::create() {
-    auto* layer = new (std::nothrow) DressUpScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Scene* DressUpScene::scene() { return layerScene<DressUpScene>(); }
 
 DressUpScene::DressUpScene() : m_alive(std::make_shared<bool>(true)) {
     setName(kModuleName);

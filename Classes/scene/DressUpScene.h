@@ -20,6 +20,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "communal/layer_base/studio_extends/DressLayer.h"
@@ -41,7 +42,7 @@ public:
 
     // A new scene holding a new DressUpScene layer; null when either fails.
     static engine::Scene* scene();
-    static DressUpScene* create();
+    ENGINE_CREATE_FUNC(DressUpScene)
     ~DressUpScene() override;
     bool init() override;
     std::string getDescription() const override { return "DressUpScene"; }

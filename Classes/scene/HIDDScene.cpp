@@ -7,6 +7,7 @@
 
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
@@ -125,23 +126,9 @@ std::default_random_engine& shuffleEngine() {
 
 // ---------------------------------------------------------------- creation
 
-Scene* HIDDScene::scene() {
-    Scene* scene = Scene::create();
-    HIDDScene* layer = HIDDScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
+Scene* HIDDScene::scene() { return layerScene<HIDDScene>(); }
 
-HIDDScene* HIDDScene::create() {
-    auto* layer = new (std::nothrow) HIDDScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+HIDDScene::HIDDScene() = default;
 
 HIDDScene::~HIDDScene() {
     ArmatureDataManager::getInstance()->removeArmatureFileInfo(modelFile(m_nModelId));

@@ -23,6 +23,7 @@
 //   0.2 s schedule of this layer, so none outlives it.
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
 
     // A new scene holding a new HIDDScene layer; null when either fails.
     static engine::Scene* scene();
-    static HIDDScene* create();
+    ENGINE_CREATE_FUNC(HIDDScene)
     ~HIDDScene() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -77,7 +78,7 @@ public:
     float getIdleTime() const { return m_fIdleTime; }
 
 protected:
-    HIDDScene() = default;
+    HIDDScene();  // out of line: the item lists hold classes only declared here
 
     bool _isFirstPlay();
     void _chooseTasks();

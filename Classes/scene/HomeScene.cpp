@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/PopDialog.h"
 #include "communal/module/MyUtils.h"
 #include "communal/module/QPXInternalLibManager.h"
@@ -91,23 +92,7 @@ std::string modelName(int n) {
 
 }  // namespace
 
-Scene* HomeScene::scene() {
-    Scene* scene = Scene::create();
-    HomeScene* layer = HomeScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-HomeScene* HomeScene::create() {
-    auto* layer = new HomeScene();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
+Scene* HomeScene::scene() { return layerScene<HomeScene>(); }
 
 HomeScene::~HomeScene() {
     ArmatureDataManager* armatures = ArmatureDataManager::getInstance();

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     using TouchEventType = engine::ui::Widget::TouchEventType;
 
     static engine::Scene* scene();
-    static HomeScene* create();
+    ENGINE_CREATE_FUNC(HomeScene)
     ~HomeScene() override;
 
     bool init() override;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
@@ -105,23 +106,7 @@ void setDisplayOpacity(Armature* model, const char* boneName, uint8_t opacity) {
 
 // ---------------------------------------------------------------- making
 
-Scene* MakeUpScene::scene() {
-    Scene* scene = Scene::create();
-    MakeUpScene* layer = MakeUpScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-MakeUpScene* MakeUpScene::create() {
-    auto* layer = new (std::nothrow) MakeUpScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Scene* MakeUpScene::scene() { return layerScene<MakeUpScene>(); }
 
 MakeUpScene::MakeUpScene() {
     setName(kModuleName);

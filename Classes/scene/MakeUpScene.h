@@ -26,6 +26,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
 
     // A new scene holding a new MakeUpScene layer; null when either fails.
     static engine::Scene* scene();
-    static MakeUpScene* create();
+    ENGINE_CREATE_FUNC(MakeUpScene)
     ~MakeUpScene() override;
     bool init() override;
     std::string getDescription() const override { return "MakeUpScene"; }

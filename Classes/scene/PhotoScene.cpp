@@ -140,16 +140,6 @@ Scene* PhotoScene::scene() {
     return scene;
 }
 
-PhotoScene* PhotoScene::create() {
-    auto* layer = new (std::nothrow) PhotoScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 PhotoScene::PhotoScene() {
     setName(kNodeName);
     FlurryEventManager::getInstance()->logCurrentModuleEnterEvent(getName());

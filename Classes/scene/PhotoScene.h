@@ -34,6 +34,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ public:
     // A new scene holding a new PhotoScene layer; a layer that cannot be
     // made leaves the scene empty.
     static engine::Scene* scene();
-    static PhotoScene* create();
+    ENGINE_CREATE_FUNC(PhotoScene)
     ~PhotoScene() override;
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "communal/GameData.h"
+#include "communal/LayerScene.h"
 #include "communal/layer_base/UIButtonLayer.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
@@ -102,23 +103,7 @@ bool touchOn(Node* node, Touch* touch) {
 
 // ---------------------------------------------------------------- making
 
-Scene* SpaScene::scene() {
-    Scene* scene = Scene::create();
-    SpaScene* layer = SpaScene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
-}
-
-SpaScene* SpaScene::create() {
-    auto* layer = new (std::nothrow) SpaScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+Scene* SpaScene::scene() { return layerScene<SpaScene>(); }
 
 SpaScene::SpaScene() {
     setName(kModuleName);

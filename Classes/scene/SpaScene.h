@@ -30,6 +30,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "communal/layer_base/studio_extends/SpaLayer.h"
@@ -48,7 +49,7 @@ public:
 
     // A new scene holding a new SpaScene layer; null when either fails.
     static engine::Scene* scene();
-    static SpaScene* create();
+    ENGINE_CREATE_FUNC(SpaScene)
     ~SpaScene() override;
     bool init() override;
     std::string getDescription() const override { return "SpaScene"; }

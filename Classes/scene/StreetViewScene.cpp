@@ -118,16 +118,6 @@ Scene* StreetViewScene::scene() {
     return scene;
 }
 
-StreetViewScene* StreetViewScene::create() {
-    auto* layer = new (std::nothrow) StreetViewScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 StreetViewScene::StreetViewScene() {
     setName(kLayerName);
     FlurryEventManager::getInstance()->logCurrentModuleEnterEvent(kLayerName);

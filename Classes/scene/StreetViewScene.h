@@ -37,6 +37,7 @@
 // Main thread only.
 #pragma once
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ public:
     // A new scene holding a new hub, shifted to centre the street band;
     // null when the hub cannot be made.
     static engine::Scene* scene();
-    static StreetViewScene* create();
+    ENGINE_CREATE_FUNC(StreetViewScene)
     ~StreetViewScene() override;
 
     bool init() override;

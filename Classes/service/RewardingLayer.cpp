@@ -84,16 +84,6 @@ RewardingLayer::RewardingLayer() {
     FlurryEventManager::getInstance()->logCurrentModuleEnterEvent(getName(), m_mParams);
 }
 
-RewardingLayer* RewardingLayer::create() {
-    auto* layer = new RewardingLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    layer->release();
-    return nullptr;
-}
-
 RewardingLayer* RewardingLayer::showInNode(Node* parent, bool restoreBanner) {
     if (!parent || parent->getChildByTag(kRewardingLayerTag)) return nullptr;
     RewardingLayer* layer = create();

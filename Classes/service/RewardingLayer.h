@@ -27,6 +27,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <string>
 
 #include "engine/scene/LayerColor.h"
@@ -47,7 +48,7 @@ public:
     using TouchEventType = engine::ui::Widget::TouchEventType;
 
     static RewardingLayer* showInNode(engine::Node* parent, bool restoreBanner);
-    static RewardingLayer* create();
+    ENGINE_CREATE_FUNC(RewardingLayer)
     ~RewardingLayer() override;
 
     bool init() override;

@@ -41,16 +41,6 @@ PopDialog* PopDialog::showInNode(Node* parent, std::string text, bool showBanner
     return s_pDialog;
 }
 
-PopDialog* PopDialog::create() {
-    auto* dialog = new (std::nothrow) PopDialog();
-    if (dialog && dialog->init()) {
-        dialog->autorelease();
-        return dialog;
-    }
-    delete dialog;
-    return nullptr;
-}
-
 PopDialog::~PopDialog() {
     if (s_pDialog == this) s_pDialog = nullptr;
 }

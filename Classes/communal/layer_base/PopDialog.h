@@ -21,6 +21,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "communal/layer_base/studio_extends/HVLayer.h"
@@ -32,7 +33,7 @@ public:
 
     static PopDialog* showInNode(engine::Node* parent, std::string text, bool showBanner,
                                  std::function<void()> onYes);
-    static PopDialog* create();
+    ENGINE_CREATE_FUNC(PopDialog)
     ~PopDialog() override;
     bool init() override;
     void onEnter() override;

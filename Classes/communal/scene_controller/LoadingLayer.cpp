@@ -17,16 +17,6 @@ constexpr const char* kStarFile = "studio/animation/loading/vorn_star2.ExportJso
 constexpr const char* kStarName = "vorn_star2";
 }  // namespace
 
-LoadingLayer* LoadingLayer::create() {
-    auto* layer = new (std::nothrow) LoadingLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 LoadingLayer::~LoadingLayer() = default;
 
 bool LoadingLayer::init() {

@@ -6,11 +6,13 @@
 // or armature leaves the layer without it.
 #pragma once
 
+#include <new>
+
 #include "communal/scene_controller/LoadingLayerBase.h"
 
 class LoadingLayer : public LoadingLayerBase {
 public:
-    static LoadingLayer* create();
+    ENGINE_CREATE_FUNC(LoadingLayer)
     ~LoadingLayer() override;
     bool init() override;
     void onEnter() override;

@@ -23,16 +23,6 @@ void logAdEvent(const char* what, ADS_TYPE type, const char* suffix = "") {
 
 }  // namespace
 
-LoadingLayerBase* LoadingLayerBase::create() {
-    auto* layer = new (std::nothrow) LoadingLayerBase();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 LoadingLayerBase::~LoadingLayerBase() { releaseAdsDelegate(); }
 
 bool LoadingLayerBase::init() {

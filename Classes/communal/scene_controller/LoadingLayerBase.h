@@ -24,6 +24,7 @@
 //   listener only when the listener is itself.
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "engine/scene/Layer.h"
@@ -37,7 +38,7 @@ enum SHOW_ADS_TYPE {
 
 class LoadingLayerBase : public engine::Layer, public AdsManagerDelegate {
 public:
-    static LoadingLayerBase* create();
+    ENGINE_CREATE_FUNC(LoadingLayerBase)
     ~LoadingLayerBase() override;
     bool init() override;
     void onEnter() override;

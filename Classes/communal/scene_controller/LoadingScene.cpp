@@ -8,16 +8,6 @@
 
 using namespace engine;
 
-LoadingScene* LoadingScene::create() {
-    auto* scene = new (std::nothrow) LoadingScene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
-
 LoadingScene::~LoadingScene() = default;
 
 bool LoadingScene::init() {

@@ -10,6 +10,7 @@
 // is complete when the last of them has arrived (the game queues none).
 #pragma once
 
+#include <new>
 #include <string>
 
 #include "engine/scene/Scene.h"
@@ -20,7 +21,7 @@ class Texture2D;
 
 class LoadingScene : public engine::Scene {
 public:
-    static LoadingScene* create();
+    ENGINE_CREATE_FUNC(LoadingScene)
     ~LoadingScene() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;

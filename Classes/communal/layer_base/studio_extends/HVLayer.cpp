@@ -6,16 +6,6 @@
 
 using namespace engine;
 
-HVLayer* HVLayer::create() {
-    auto* layer = new (std::nothrow) HVLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
-
 HVLayer::~HVLayer() = default;
 
 bool HVLayer::init() {

@@ -10,13 +10,14 @@
 #pragma once
 
 #include <functional>
+#include <new>
 
 #include "communal/layer_base/studio_extends/KeypadDelegate.h"
 #include "engine/scene/Layer.h"
 
 class HVLayer : public engine::Layer, public KeypadDelegate {
 public:
-    static HVLayer* create();
+    ENGINE_CREATE_FUNC(HVLayer)
     ~HVLayer() override;
     bool init() override;
     void onEnter() override;
