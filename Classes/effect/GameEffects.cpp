@@ -235,15 +235,7 @@ void BeforeNext::execute(Tool* tool, bool) {
 
 void UsingShadow_1::execute(Tool* tool, bool activeTouch) {
     if (!usable(tool, "UsingShadow_1")) return;
-    if (!effect_steps::stickyShouldEnter(tool, activeTouch)) return;
-    tool->stopToolAction();
-    ToolManager::getInstance()->enterActive(tool);
-    tool->moveUseToTouchPos(true);
-    tool->m_pDefaultImg->setVisible(false);
-    tool->m_pSelectImg->setVisible(true);
-    tool->m_pUseImg->setVisible(true);
-    tool->m_pSelectImg->runAction(Sequence::create(MoveTo::create(0.05f, tool->m_selectOriginPos + Vec2(0, 40)),
-                                                   effect_steps::startWobbleStep(15, 0.45f)));
+    effect_steps::stickyLift(tool, activeTouch, 0.05f, 40, 0.45f);
 }
 
 void UsingShadow_2::execute(Tool* tool, bool) {

@@ -99,15 +99,7 @@ void Using_2::execute(Tool* tool, bool) {
 
 void Using_3::execute(Tool* tool, bool activeTouch) {
     if (!usable(tool, "Using_3")) return;
-    if (!effect_steps::stickyShouldEnter(tool, activeTouch)) return;
-    tool->stopToolAction();
-    ToolManager::getInstance()->enterActive(tool);
-    tool->moveUseToTouchPos(true);
-    tool->m_pDefaultImg->setVisible(false);
-    tool->m_pSelectImg->setVisible(true);
-    tool->m_pUseImg->setVisible(true);
-    tool->m_pSelectImg->runAction(Sequence::create(MoveTo::create(0.5f, tool->m_selectOriginPos + Vec2(0, 20)),
-                                                   effect_steps::startWobbleStep(15, 1.0f)));
+    effect_steps::stickyLift(tool, activeTouch, 0.5f, 20, 1.0f);
 }
 
 void Using_4::execute(Tool* tool, bool) {

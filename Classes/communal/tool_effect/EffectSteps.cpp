@@ -66,4 +66,17 @@ bool stickyShouldEnter(Tool* tool, bool activeTouch) {
     return false;
 }
 
+bool stickyLift(Tool* tool, bool activeTouch, float riseTime, double rise, float wobbleTime) {
+    if (!stickyShouldEnter(tool, activeTouch)) return false;
+    tool->stopToolAction();
+    ToolManager::getInstance()->enterActive(tool);
+    tool->moveUseToTouchPos(true);
+    tool->m_pDefaultImg->setVisible(false);
+    tool->m_pSelectImg->setVisible(true);
+    tool->m_pUseImg->setVisible(true);
+    tool->m_pSelectImg->runAction(Sequence::create(MoveTo::create(riseTime, tool->m_selectOriginPos + Vec2(0, rise)),
+                                                   startWobbleStep(15, wobbleTime)));
+    return true;
+}
+
 }  // namespace effect_steps

@@ -56,4 +56,11 @@ void moveUseWhileRotating(Tool* tool, double angle, float duration);
 // changes nothing. Both answer false.
 bool stickyShouldEnter(Tool* tool, bool activeTouch);
 
+// The sticky lift: when stickyShouldEnter says so, the tool's actions stop,
+// it becomes the manager's active tool, the use picture goes to the touch
+// with the select picture shown over it, and the select picture rises by
+// `rise` in `riseTime` and then wobbles by 15 degrees in steps of
+// `wobbleTime`. False when the tool did not enter.
+bool stickyLift(Tool* tool, bool activeTouch, float riseTime, double rise, float wobbleTime);
+
 }  // namespace effect_steps
