@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "communal/tool_core/ToolManager.h"
+
 namespace engine {
 class Armature;
 class Action;
@@ -55,5 +57,17 @@ void pageChange(ToolPageControl* bar, int& current, int page);
 // `contentLayer`, or attached nowhere), its tools, press and four
 // callbacks are dropped, so nothing calls into a layer that is going.
 void releaseToolManager(engine::Node* contentLayer);
+
+// Binds the tool manager's begin, move and end callbacks to the layer's
+// hooks of those names (the last care layer that entered owns them); the
+// click callback is each layer's own to bind.
+template <class L>
+void bindToolHooks(L* layer) {
+    ToolManager* manager = ToolManager::getInstance();
+    if (!manager) return;
+    manager->m_fnToolBegin = [layer](Tool* tool) { layer->toolBegin(tool); };
+    manager->m_fnToolMove = [layer](Tool* tool) { layer->toolMove(tool); };
+    manager->m_fnToolEnd = [layer](Tool* tool) { layer->toolEnd(tool); };
+}
 
 }  // namespace care_bones

@@ -21,11 +21,7 @@ bool CareLayer::onBackKeyDown() { return true; }
 
 void CareLayer::onEnter() {
     HVLayer::onEnter();
-    ToolManager* manager = ToolManager::getInstance();
-    if (!manager) return;
-    manager->m_fnToolBegin = [this](Tool* tool) { toolBegin(tool); };
-    manager->m_fnToolMove = [this](Tool* tool) { toolMove(tool); };
-    manager->m_fnToolEnd = [this](Tool* tool) { toolEnd(tool); };
+    care_bones::bindToolHooks(this);
 }
 
 void CareLayer::onExit() { HVLayer::onExit(); }

@@ -86,12 +86,9 @@ bool MakeUpLayer::onBackKeyDown() { return true; }
 
 void MakeUpLayer::onEnter() {
     HVLayer::onEnter();
-    ToolManager* manager = ToolManager::getInstance();
-    if (!manager) return;
-    manager->m_fnToolBegin = [this](Tool* tool) { toolBegin(tool); };
-    manager->m_fnToolMove = [this](Tool* tool) { toolMove(tool); };
-    manager->m_fnToolEnd = [this](Tool* tool) { toolEnd(tool); };
-    manager->m_fnToolClick = [this](Tool* tool) { toolClick(tool); };
+    care_bones::bindToolHooks(this);
+    if (ToolManager* manager = ToolManager::getInstance())
+        manager->m_fnToolClick = [this](Tool* tool) { toolClick(tool); };
 }
 
 void MakeUpLayer::onExit() { HVLayer::onExit(); }
