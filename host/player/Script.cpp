@@ -3,11 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace player {
 
 namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestTime = 24 * 60 * 60;
 
 // What each command takes: 'n' a number, 's' a word, '*' the rest (one or
 // more words).
@@ -120,6 +124,17 @@ Script parseScript(const std::string& text, const std::string& fileName) {
             fail("a negative time");
             return script;
         }
+        // The player turns times into frame counts; a day of game time is
+        // more than any play needs and keeps every count well inside a long.
+        const double seconds = c.verb == "frames" ? c.numbers[0] * kFrameSeconds
+                               : c.verb == "wait" ? c.numbers[0]
+                               : c.verb == "drag" ? c.numbers[4]
+                               : c.verb == "drag-node" ? c.numbers[2]
+                                                       : 0;
+        if (seconds > kLongestTime) {
+            fail("a time longer than a day");
+            return script;
+        }
         if (c.verb == "frames" && c.numbers[0] != std::floor(c.numbers[0])) {
             fail("frames takes a whole number");
             return script;
@@ -131,7 +146,7 @@ Script parseScript(const std::string& text, const std::string& fileName) {
         if (c.verb == "key" && c.args[0] != "back") {
             char* end = nullptr;
             long code = std::strtol(c.args[0].c_str(), &end, 10);
-            if (!end || *end || code < 0) {
+            if (!end || *end || code < 0 || code > std::numeric_limits<int>::max()) {
                 fail("unknown key '" + c.args[0] + "' (back, or a key code)");
                 return script;
             }
