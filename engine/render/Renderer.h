@@ -18,7 +18,12 @@
 //
 // Drawing is immediate: every call has changed the target's pixels when it
 // returns, so render() (the "flush at once" engines have) does nothing and
-// order is kept trivially.
+// order is kept trivially. Draws of 64k pixels or more (not custom
+// routines) are split into bands of rows over the draw workers
+// (DrawWorkers.h) and are complete when the call returns, with the bytes
+// one thread gives. Custom routines with a span form run a row at a time
+// (GLProgram.h); a draw that cannot change a pixel (a clear source under
+// over or alpha over, no mask being written) returns early.
 //
 // Coverage. A pixel is drawn when its centre (x + 0.5, y + 0.5) lies inside
 // the transformed primitive; a centre exactly on the left or bottom edge of
