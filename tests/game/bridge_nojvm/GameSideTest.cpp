@@ -23,6 +23,7 @@
 #include "platform/moregames/MoreGames.h"
 #include "platform/permission/RuntimePermission.h"
 #include "service/FlurryEventManager.h"
+#include "support/AdsRecorder.h"
 
 using Lines = std::vector<std::string>;
 
@@ -35,17 +36,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_
 
 namespace {
 
-struct Recorder : AdsManagerDelegate {
-    Lines seen;
-    void onAdsLoaded(ADS_TYPE t) override { seen.push_back("loaded " + std::to_string(t)); }
-    void onAdsLoadFailed(std::string m, ADS_TYPE t) override { seen.push_back("failed " + m + " " + std::to_string(t)); }
-    void onAdsClicked(ADS_TYPE t) override { seen.push_back("clicked " + std::to_string(t)); }
-    void onAdsExpanded(ADS_TYPE t) override { seen.push_back("expanded " + std::to_string(t)); }
-    void onAdsCollapsed(ADS_TYPE t) override { seen.push_back("collapsed " + std::to_string(t)); }
-    void onAdsRewarded(std::string i, int n, bool ok) override {
-        seen.push_back("rewarded " + i + " " + std::to_string(n) + (ok ? " true" : " false"));
-    }
-};
+using Recorder = salon_test::AdsRecorder;
 
 class Ads : public ::testing::Test {
 protected:
