@@ -114,9 +114,15 @@ protected:
             if (c.path == path) ++n;
         return n;
     }
-    // After a way out of a care scene: the loading layer runs without an
-    // ad and the tool manager holds nothing of the scene that went.
-    void expectLeftForLoading(bool tapped) {
+    // After the next tool of a care scene (its layer `layer`) was used,
+    // tapped or not: the next-button sound once and the input locked at
+    // once; 1.1 s on the loading layer without an ad and the tool manager
+    // holding nothing of the scene that went; 4 s on a Next layer running.
+    template <class Next>
+    void expectLeadsOnTo(engine::Node* layer, bool tapped) {
+        EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
+        EXPECT_NE(layer->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
+        h->advance(1.1);
         auto* loading = runningLayer<LoadingLayer>();
         ASSERT_NE(loading, nullptr) << tapped;
         EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
@@ -125,6 +131,9 @@ protected:
         EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||
                      manager->m_fnToolClick)
             << tapped;
+        h->advance(4.0);
+        EXPECT_NE(runningLayer<Next>(), nullptr) << tapped;
+        engine::SimpleAudioEngine::getInstance()->clearRecord();
     }
 
     // Builds and runs a care scene (its layer a T), lets the intro scroll

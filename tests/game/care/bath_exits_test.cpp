@@ -30,13 +30,7 @@ TEST_F(BathExitsTest, TheNextToolLeadsToTheSpaWhetherTappedOrPulledAndLetGo) {
             pull(tool(5, 3), Vec2(320, 600));
             release();
         }
-        EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
-        EXPECT_NE(bath->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
-        h->advance(1.1);
-        ASSERT_NO_FATAL_FAILURE(expectLeftForLoading(tapped));
-        h->advance(4.0);
-        EXPECT_NE(runningLayer<SpaScene>(), nullptr) << tapped;
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
+        ASSERT_NO_FATAL_FAILURE(expectLeadsOnTo<SpaScene>(bath, tapped));
     }
 }
 

@@ -30,13 +30,7 @@ TEST_F(SpaExitsTest, TheNextToolLeadsToMakeUpWhetherTappedOrPulledAndLetGo) {
             // A tap while the switch is under way starts nothing more.
             tapTool(tool(7, 3));
         }
-        EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
-        EXPECT_NE(spa->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
-        h->advance(1.1);
-        ASSERT_NO_FATAL_FAILURE(expectLeftForLoading(tapped));
-        h->advance(4.0);
-        EXPECT_NE(runningLayer<MakeUpScene>(), nullptr) << tapped;
-        engine::SimpleAudioEngine::getInstance()->clearRecord();
+        ASSERT_NO_FATAL_FAILURE(expectLeadsOnTo<MakeUpScene>(spa, tapped));
     }
 }
 
