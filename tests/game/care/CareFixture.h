@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "communal/GameData.h"
+#include "communal/layer_base/studio_extends/CareLayer.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/tool_core/RuntimeFactory.h"
 #include "communal/tool_core/Tool.h"
@@ -32,8 +33,11 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "other/AudioUtil.h"
+#include "scene/StreetViewScene.h"
 #include "service/RewardingService.h"
 #include "support/GameFixture.h"
 
@@ -114,6 +118,27 @@ protected:
             if (c.path == path) ++n;
         return n;
     }
+    // The loading layer runs, asking for no ad.
+    void expectLoadingWithoutAd(bool tapped = false) {
+        auto* loading = runningLayer<LoadingLayer>();
+        ASSERT_NE(loading, nullptr) << tapped;
+        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
+    }
+    // The back key of a care scene pressed twice before the switch: not
+    // consumed either time, one transition at once, the loading layer
+    // without an ad 1.1 s on and the street hub 4 s after that.
+    void expectBackKeyLeadsToStreet(CareLayer* layer) {
+        EXPECT_FALSE(layer->onBackKeyDown());
+        // A second back key before the switch takes effect starts nothing more.
+        EXPECT_FALSE(layer->onBackKeyDown());
+        h->step();
+        EXPECT_TRUE(dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) !=
+                    nullptr);
+        h->advance(1.1);
+        ASSERT_NO_FATAL_FAILURE(expectLoadingWithoutAd());
+        h->advance(4.0);
+        EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+    }
     // After the next tool of a care scene (its layer `layer`) was used,
     // tapped or not: the next-button sound once and the input locked at
     // once; 1.1 s on the loading layer without an ad and the tool manager
@@ -123,9 +148,7 @@ protected:
         EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 1) << tapped;
         EXPECT_NE(layer->getParent()->getChildByTag(0x8801), nullptr) << tapped;  // input locked
         h->advance(1.1);
-        auto* loading = runningLayer<LoadingLayer>();
-        ASSERT_NE(loading, nullptr) << tapped;
-        EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone) << tapped;
+        ASSERT_NO_FATAL_FAILURE(expectLoadingWithoutAd(tapped));
         ToolManager* manager = ToolManager::getInstance();
         EXPECT_TRUE(manager->m_vTools.empty()) << tapped;
         EXPECT_FALSE(manager->m_fnToolBegin || manager->m_fnToolMove || manager->m_fnToolEnd ||

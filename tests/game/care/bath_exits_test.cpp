@@ -36,17 +36,7 @@ TEST_F(BathExitsTest, TheNextToolLeadsToTheSpaWhetherTappedOrPulledAndLetGo) {
 
 TEST_F(BathExitsTest, TheBackKeyLeadsToTheStreetOnceAndIsNotConsumed) {
     ASSERT_NE(start(), nullptr);
-    EXPECT_FALSE(bath->onBackKeyDown());
-    // A second back key before the switch takes effect starts nothing more.
-    EXPECT_FALSE(bath->onBackKeyDown());
-    h->step();
-    EXPECT_TRUE(dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr);
-    h->advance(1.1);
-    auto* loading = runningLayer<LoadingLayer>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone);
-    h->advance(4.0);
-    EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectBackKeyLeadsToStreet(bath));
 }
 
 TEST_F(BathExitsTest, TheBackKeyThroughTheDispatcherReachesTheBath) {

@@ -36,16 +36,7 @@ TEST_F(SpaExitsTest, TheNextToolLeadsToMakeUpWhetherTappedOrPulledAndLetGo) {
 
 TEST_F(SpaExitsTest, TheBackKeyLeadsToTheStreetOnceWithoutAnAdAndIsNotConsumed) {
     ASSERT_NE(start(), nullptr);
-    EXPECT_FALSE(spa->onBackKeyDown());
-    EXPECT_FALSE(spa->onBackKeyDown());
-    h->step();
-    EXPECT_TRUE(dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene()) != nullptr);
-    h->advance(1.1);
-    auto* loading = runningLayer<LoadingLayer>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->getShowAdsType(), kShowAdsNone);
-    h->advance(4.0);
-    EXPECT_NE(runningLayer<StreetViewScene>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectBackKeyLeadsToStreet(spa));
     EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 0);
 }
 
