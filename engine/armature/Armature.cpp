@@ -8,16 +8,6 @@
 
 namespace engine {
 
-Armature* Armature::create() {
-    Armature* a = new (std::nothrow) Armature();
-    if (a && a->init()) {
-        a->autorelease();
-        return a;
-    }
-    delete a;
-    return nullptr;
-}
-
 Armature* Armature::create(const std::string& name) {
     Armature* a = new (std::nothrow) Armature();
     if (a && a->init(name)) {

@@ -39,7 +39,7 @@ namespace engine {
 
 class Armature : public Node {
 public:
-    static Armature* create();
+    ENGINE_CREATE_FUNC(Armature)
     static Armature* create(const std::string& name);
     ~Armature() override;
 

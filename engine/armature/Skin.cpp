@@ -6,16 +6,6 @@
 
 namespace engine {
 
-Skin* Skin::create() {
-    Skin* s = new (std::nothrow) Skin();
-    if (s && s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
-
 Skin* Skin::create(const std::string& fileName) {
     Skin* s = new (std::nothrow) Skin();
     if (s && s->initWithFile(fileName)) {

@@ -21,7 +21,7 @@ class Bone;
 
 class Skin : public Sprite {
 public:
-    static Skin* create();
+    ENGINE_CREATE_FUNC(Skin)
     // Null when the picture cannot be loaded (one log line from the image).
     static Skin* create(const std::string& fileName);
 

@@ -22,16 +22,6 @@ constexpr double kDeaccelDist = 1.0;
 constexpr int kScrollActionTag = 0x5C011;
 }  // namespace
 
-ScrollView* ScrollView::create() {
-    ScrollView* v = new (std::nothrow) ScrollView();
-    if (v && v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
-}
-
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     ScrollView* v = new (std::nothrow) ScrollView();
     if (v && v->initWithViewSize(viewSize, container)) {

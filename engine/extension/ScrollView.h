@@ -58,7 +58,7 @@ class ScrollView : public Layer {
 public:
     enum class Direction { NONE = -1, HORIZONTAL = 0, VERTICAL = 1, BOTH = 2 };
 
-    static ScrollView* create();
+    ENGINE_CREATE_FUNC(ScrollView)
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
     ~ScrollView() override;
     bool init() override;

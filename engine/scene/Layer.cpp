@@ -11,16 +11,6 @@ Layer::Layer() {
     m_anchorPoint = Vec2(0.5, 0.5);
 }
 
-Layer* Layer::create() {
-    Layer* l = new (std::nothrow) Layer();
-    if (l && l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
-}
-
 bool Layer::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;

@@ -11,7 +11,7 @@ namespace engine {
 
 class Layer : public Node {
 public:
-    static Layer* create();
+    ENGINE_CREATE_FUNC(Layer)
     bool init() override;
     std::string getDescription() const override { return "Layer"; }
 

@@ -9,16 +9,6 @@ namespace engine {
 
 LayerColor::LayerColor() = default;
 
-LayerColor* LayerColor::create() {
-    auto* l = new (std::nothrow) LayerColor();
-    if (l && l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
-}
-
 LayerColor* LayerColor::create(const Color4B& color) {
     auto* l = new (std::nothrow) LayerColor();
     if (l && l->initWithColor(color)) {

@@ -22,7 +22,7 @@ namespace engine {
 
 class LayerColor : public Layer {
 public:
-    static LayerColor* create();
+    ENGINE_CREATE_FUNC(LayerColor)
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, double width, double height);
     std::string getDescription() const override { return "LayerColor"; }

@@ -39,16 +39,6 @@ Node::~Node() {
     safeRelease(m_eventDispatcher);
 }
 
-Node* Node::create() {
-    Node* n = new (std::nothrow) Node();
-    if (n && n->init()) {
-        n->autorelease();
-        return n;
-    }
-    delete n;
-    return nullptr;
-}
-
 bool Node::init() { return true; }
 
 // ---------------------------------------------------------------- children

@@ -49,7 +49,7 @@ constexpr int kNodeTagInvalid = -1;
 
 class Node : public Ref {
 public:
-    static Node* create();
+    ENGINE_CREATE_FUNC(Node)
     ~Node() override;
     virtual bool init();
 

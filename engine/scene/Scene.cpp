@@ -11,16 +11,6 @@ Scene::Scene() {
     m_anchorPoint = Vec2(0.5, 0.5);
 }
 
-Scene* Scene::create() {
-    Scene* s = new (std::nothrow) Scene();
-    if (s && s->init()) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
-
 bool Scene::init() {
     setContentSize(Director::getInstance()->getWinSize());
     return true;

@@ -8,7 +8,7 @@ namespace engine {
 
 class Scene : public Node {
 public:
-    static Scene* create();
+    ENGINE_CREATE_FUNC(Scene)
     bool init() override;
     std::string getDescription() const override { return "Scene"; }
 

@@ -8,16 +8,6 @@
 namespace engine {
 namespace ui {
 
-Button* Button::create() {
-    Button* b = new (std::nothrow) Button();
-    if (b && b->init()) {
-        b->autorelease();
-        return b;
-    }
-    delete b;
-    return nullptr;
-}
-
 Button* Button::create(const std::string& normal, const std::string& selected, const std::string& disabled,
                        TextureResType texType) {
     Button* b = new (std::nothrow) Button();

@@ -29,7 +29,7 @@ namespace ui {
 
 class Button : public Widget {
 public:
-    static Button* create();
+    ENGINE_CREATE_FUNC(Button)
     static Button* create(const std::string& normalImage, const std::string& selectedImage = "",
                           const std::string& disableImage = "", TextureResType texType = TextureResType::LOCAL);
     bool init() override;

@@ -7,16 +7,6 @@
 namespace engine {
 namespace ui {
 
-CheckBox* CheckBox::create() {
-    CheckBox* c = new (std::nothrow) CheckBox();
-    if (c && c->init()) {
-        c->autorelease();
-        return c;
-    }
-    delete c;
-    return nullptr;
-}
-
 CheckBox* CheckBox::create(const std::string& bg, const std::string& bgSel, const std::string& cross,
                            const std::string& bgDis, const std::string& crossDis, TextureResType texType) {
     CheckBox* c = create();

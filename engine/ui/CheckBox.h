@@ -27,7 +27,7 @@ public:
     enum class EventType { SELECTED = 0, UNSELECTED = 1 };
     using ccCheckBoxCallback = std::function<void(Ref*, EventType)>;
 
-    static CheckBox* create();
+    ENGINE_CREATE_FUNC(CheckBox)
     static CheckBox* create(const std::string& backGround, const std::string& backGroundSelected,
                             const std::string& cross, const std::string& backGroundDisabled,
                             const std::string& frontCrossDisabled, TextureResType texType = TextureResType::LOCAL);

@@ -7,16 +7,6 @@
 namespace engine {
 namespace ui {
 
-ImageView* ImageView::create() {
-    ImageView* v = new (std::nothrow) ImageView();
-    if (v && v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
-}
-
 ImageView* ImageView::create(const std::string& file, TextureResType texType) {
     ImageView* v = create();
     if (v) v->loadTexture(file, texType);

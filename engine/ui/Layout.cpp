@@ -12,16 +12,6 @@ namespace ui {
 Layout::Layout() = default;
 Layout::~Layout() = default;
 
-Layout* Layout::create() {
-    Layout* l = new (std::nothrow) Layout();
-    if (l && l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
-}
-
 bool Layout::init() {
     if (!Widget::init()) return false;
     setAnchorPoint(Vec2(0, 0));

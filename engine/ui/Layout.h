@@ -38,7 +38,7 @@ public:
     enum class ClippingType { STENCIL, SCISSOR };
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
 
-    static Layout* create();
+    ENGINE_CREATE_FUNC(Layout)
     ~Layout() override;
     bool init() override;
 

@@ -6,16 +6,6 @@
 namespace engine {
 namespace ui {
 
-ListView* ListView::create() {
-    ListView* l = new (std::nothrow) ListView();
-    if (l && l->init()) {
-        l->autorelease();
-        return l;
-    }
-    delete l;
-    return nullptr;
-}
-
 bool ListView::init() {
     if (!ScrollView::init()) return false;
     setDirection(Direction::VERTICAL);

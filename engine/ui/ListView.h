@@ -19,7 +19,7 @@ class ListView : public ScrollView {
 public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
 
-    static ListView* create();
+    ENGINE_CREATE_FUNC(ListView)
     bool init() override;
 
     std::string getDescription() const override { return "ListView"; }

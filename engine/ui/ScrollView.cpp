@@ -15,16 +15,6 @@ constexpr float kInertiaDuration = 0.5f;
 constexpr double kInertiaFactor = 8.0;
 }  // namespace
 
-ScrollView* ScrollView::create() {
-    ScrollView* v = new (std::nothrow) ScrollView();
-    if (v && v->init()) {
-        v->autorelease();
-        return v;
-    }
-    delete v;
-    return nullptr;
-}
-
 ScrollView::~ScrollView() = default;
 
 bool ScrollView::init() {

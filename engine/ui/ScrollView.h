@@ -61,7 +61,7 @@ public:
     };
     using ccScrollViewCallback = std::function<void(Ref*, EventType)>;
 
-    static ScrollView* create();
+    ENGINE_CREATE_FUNC(ScrollView)
     ~ScrollView() override;
     bool init() override;
 

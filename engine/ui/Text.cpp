@@ -7,16 +7,6 @@
 namespace engine {
 namespace ui {
 
-Text* Text::create() {
-    Text* t = new (std::nothrow) Text();
-    if (t && t->init()) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
-}
-
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
     Text* t = create();
     if (!t) return nullptr;

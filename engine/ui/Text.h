@@ -18,7 +18,7 @@ namespace ui {
 
 class Text : public Widget {
 public:
-    static Text* create();
+    ENGINE_CREATE_FUNC(Text)
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     bool init() override;
 

@@ -64,16 +64,6 @@ LayoutParameter* RelativeLayoutParameter::clone() {
 
 Widget::Widget() = default;
 
-Widget* Widget::create() {
-    Widget* w = new (std::nothrow) Widget();
-    if (w && w->init()) {
-        w->autorelease();
-        return w;
-    }
-    delete w;
-    return nullptr;
-}
-
 Widget::~Widget() {
     if (m_touchListener) {
         if (m_eventDispatcher) m_eventDispatcher->removeEventListener(m_touchListener);

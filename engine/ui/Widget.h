@@ -136,7 +136,7 @@ public:
     using ccWidgetTouchCallback = std::function<void(Ref*, TouchEventType)>;
     using ccWidgetClickCallback = std::function<void(Ref*)>;
 
-    static Widget* create();
+    ENGINE_CREATE_FUNC(Widget)
     ~Widget() override;
     bool init() override;
 
