@@ -8,9 +8,13 @@
 //           hides), with the textures of earlier scenes dropped first so
 //           the scene loads its pictures as on its first entry;
 //   idle    one frame of update + visit (Director::mainLoop, no pixels);
-//   stroke  the same with a finger dragging: a tool pulled off the tool bar
-//           and moved in circles over the model through the tool manager
-//           where the scene has tools, a drag over the middle elsewhere;
+//   stroke  the same with a finger dragging: in the care scenes a tool that
+//           leaves something on the model (the make-up's eyeliner and the
+//           spa's concealer paint its canvases, the bath's washer lathers
+//           bubbles) pulled up out of its page of the tool bar and moved in
+//           circles over the face, as a player does; a case whose drag
+//           left nothing is refused rather than reported; elsewhere a drag
+//           over the middle;
 //   draw    one full frame drawn into the frame buffer;
 //   MB      texture bytes the texture cache holds after the build.
 // Goals: draw under 8 ms at 1080 x 1920, update + visit under 1 ms, build
@@ -33,10 +37,13 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "communal/scene_controller/SceneController.h"
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolManager.h"
+#include "communal/tool_core/ToolPageControl.h"
+#include "communal/tool_effect/OperateLogic.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -68,23 +75,35 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
+// The tool a stroke uses, by its place in the tool bar (from 1), and the
+// point on the model it circles over (in the 640 x 960 design box); page
+// 0: no tool, a drag over the middle of the screen. A painting tool must
+// paint canvas quads; the others must leave their logic's results
+// (bubbles).
+struct StrokeTool {
+    int page = 0, index = 0;
+    Vec2 over;
+    bool paints = true;
+};
+
 struct SceneDef {
     const char* name;
     std::function<Scene*()> make;
+    StrokeTool tool;
 };
 
 const std::vector<SceneDef>& scenes() {
     static const std::vector<SceneDef> defs = {
-        {"home", [] { return HomeScene::scene(); }},
-        {"hub", [] { return StreetViewScene::scene(); }},
-        {"bath", [] { return BathScene::scene(); }},
-        {"spa", [] { return SpaScene::scene(); }},
-        {"make-up", [] { return MakeUpScene::scene(); }},
-        {"dress-up", [] { return DressUpScene::scene(); }},
-        {"photo", [] { return PhotoScene::scene(); }},
-        {"bag design", [] { return BagDesignScene::scene(); }},
-        {"bag show", [] { return BagShowScene::scene(); }},
-        {"hidden objects", [] { return HIDDScene::scene(); }},
+        {"home", [] { return HomeScene::scene(); }, {}},
+        {"hub", [] { return StreetViewScene::scene(); }, {}},
+        {"bath", [] { return BathScene::scene(); }, {3, 1, Vec2(320, 600), false}},  // a washer: bubbles
+        {"spa", [] { return SpaScene::scene(); }, {6, 1, Vec2(320, 600)}},       // the concealer
+        {"make-up", [] { return MakeUpScene::scene(); }, {2, 1, Vec2(320, 580)}},  // an eyeliner
+        {"dress-up", [] { return DressUpScene::scene(); }, {}},
+        {"photo", [] { return PhotoScene::scene(); }, {}},
+        {"bag design", [] { return BagDesignScene::scene(); }, {}},
+        {"bag show", [] { return BagShowScene::scene(); }, {}},
+        {"hidden objects", [] { return HIDDScene::scene(); }, {}},
     };
     return defs;
 }
@@ -168,29 +187,19 @@ double build(Game& g, const SceneDef& def) {
     return msSince(t0);
 }
 
-// Fingers for the stroke: every tool of the tool manager standing on the
-// screen, or the middle of the screen when there is none.
-std::vector<Vec2> strokeStarts(bool& onTool) {
-    const Size win = Director::getInstance()->getWinSize();
-    std::vector<Vec2> starts;
-    for (Tool* tool : ToolManager::getInstance()->m_vTools) {
-        bool shown = tool->isRunning();
-        for (Node* n = tool; n && shown; n = n->getParent()) shown = n->isVisible();
-        if (!shown) continue;
-        const Vec2 c = tool->convertToWorldSpace(Vec2(tool->getContentSize().width / 2, tool->getContentSize().height / 2));
-        if (c.x < 0 || c.y < 0 || c.x > win.width || c.y > win.height) continue;
-        starts.push_back(c);
-    }
-    onTool = !starts.empty();
-    if (starts.empty()) starts.push_back(Vec2(win.width / 2, win.height / 2));
-    return starts;
+ToolPageControl* findToolBar(Node* n) {
+    if (!n) return nullptr;
+    if (auto* bar = dynamic_cast<ToolPageControl*>(n)) return bar;
+    for (Node* c : n->getChildren())
+        if (ToolPageControl* bar = findToolBar(c)) return bar;
+    return nullptr;
 }
 
 struct Row {
-    std::vector<double> build, idle, stroke, draw, draw1;
+    std::vector<double> build, idle, stroke, strokeMean, draw, draw1;
     double mb = 0;
-    double strokeDraws = 0;
-    bool tool = false;
+    double strokeDraws = 0;  // quads painted into canvases per stroke frame
+    double strokeResults = 0;  // what the tool's logic left (bubbles, strokes)
 };
 std::map<std::string, Row>& rows() {
     static std::map<std::string, Row> r;
@@ -227,39 +236,60 @@ void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
             d->mainLoop(1.0f / 60);
             idle.push_back(msSince(t0));
         }
-        // A second of a finger pulling a tool onto the model and circling
-        // there; the first tool on the screen that paints is the one timed
-        // (candles and the like only move).
-        bool onTool = false;
-        const std::vector<Vec2> starts = strokeStarts(onTool);
-        row.tool = onTool;
+        // A second of a finger pulling the tool up out of its page of the
+        // bar onto the model and circling there: the press and the pull go
+        // as in the scene tests (15 points up twice, then over in steps).
         const Size win = d->getWinSize();
-        const Vec2 centre(win.width / 2, win.height / 2);
-        EventDispatcher* events = d->getEventDispatcher();
-        for (const Vec2& from : starts) {
-            stroke.clear();
-            const uint64_t drawsBefore = d->getRenderer()->getDrawCount();
-            events->queueTouch(EventDispatcher::TouchPhase::Began, 0, from.x, from.y);
-            d->mainLoop(1.0f / 60);
-            for (int i = 1; i <= kFrames; ++i) {
-                Vec2 p;
-                if (i <= 10) {  // onto the model
-                    p = from + (centre - from) * (i / 10.0);
-                } else {
-                    const double a = (i - 10) * 0.25;
-                    p = centre + Vec2(std::cos(a) * 120 - 120, std::sin(a) * 120);
-                }
-                events->queueTouch(EventDispatcher::TouchPhase::Moved, 0, p.x, p.y);
-                const auto t0 = Clock::now();
-                d->mainLoop(1.0f / 60);
-                stroke.push_back(msSince(t0));
+        Vec2 from(win.width / 2, win.height / 2 - 120), over(win.width / 2, win.height / 2);
+        float radius = 120;
+        Tool* tool = nullptr;
+        if (def.tool.page > 0) {
+            ToolPageControl* bar = findToolBar(d->getRunningScene());
+            tool = bar ? bar->getTool(def.tool.page, def.tool.index) : nullptr;
+            if (!tool) {
+                state.SkipWithError("the stroke's tool is not in the tool bar");
+                break;
             }
-            // Quads the stroke painted (into canvases: frames draw no pixels here).
-            row.strokeDraws = double(d->getRenderer()->getDrawCount() - drawsBefore) / kFrames;
-            events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, centre.x, centre.y);
-            g.h().advance(1.0);
-            if (row.strokeDraws > 0) break;
+            bar->scrollToPage(def.tool.page - 1, true);  // as a swipe turns the bar
+            g.h().advance(0.5);
+            from = tool->convertToWorldSpace(
+                Vec2(tool->getContentSize().width / 2, tool->getContentSize().height / 2));
+            over = def.tool.over + AdapterScreen::getInstance()->m_offset;  // the design box in the window
+            radius = 40;
         }
+        EventDispatcher* events = d->getEventDispatcher();
+        const uint64_t drawsBefore = d->getRenderer()->getDrawCount();
+        events->queueTouch(EventDispatcher::TouchPhase::Began, 0, from.x, from.y);
+        d->mainLoop(1.0f / 60);
+        const Vec2 pulled = tool ? from + Vec2(0, 30) : from;
+        Vec2 p = from;
+        for (int i = 1; i <= kFrames; ++i) {
+            if (tool && i <= 2) {  // up out of the bar
+                p = from + Vec2(0, 15.0f * i);
+            } else if (i <= 12) {  // onto the model
+                p = pulled + (over - pulled) * ((i - 2) / 10.0f);
+            } else {
+                const double a = (i - 12) * 0.25;
+                p = over + Vec2(std::sin(a) * radius, (1 - std::cos(a)) * radius * 0.5);
+            }
+            events->queueTouch(EventDispatcher::TouchPhase::Moved, 0, p.x, p.y);
+            const auto t0 = Clock::now();
+            d->mainLoop(1.0f / 60);
+            stroke.push_back(msSince(t0));
+        }
+        // Quads the stroke painted (into canvases: these frames draw no
+        // pixels of their own) and what the logic left before the release.
+        row.strokeDraws = double(d->getRenderer()->getDrawCount() - drawsBefore) / kFrames;
+        row.strokeResults = tool && tool->m_pLogic ? double(tool->m_pLogic->m_vResults.size()) : 0;
+        if (tool && (def.tool.paints ? row.strokeDraws == 0 : row.strokeResults == 0)) {
+            events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, p.x, p.y);
+            g.h().advance(1.0);
+            state.SkipWithError(def.tool.paints ? "the tool's stroke painted nothing"
+                                                : "the tool's stroke left nothing on the model");
+            break;
+        }
+        // The frames below are drawn with what the stroke left standing
+        // (the finger still down), so the draw carries its cost.
         std::vector<double> draw1;
         const int threads = render_workers::threadCount();
         render_workers::setThreadCount(1);
@@ -277,15 +307,26 @@ void runScene(benchmark::State& state, const SceneDef& def, Size2 size) {
         row.draw1.push_back(median(draw1));
         row.idle.push_back(median(idle));
         row.stroke.push_back(median(stroke));
+        double sum = 0;  // the painting frames are not all: the mean shows them
+        for (double ms : stroke) sum += ms;
+        row.strokeMean.push_back(sum / stroke.size());
         row.draw.push_back(median(draw));
+        events->queueTouch(EventDispatcher::TouchPhase::Ended, 0, p.x, p.y);
+        g.h().advance(1.0);
         state.ResumeTiming();
+    }
+    if (state.error_occurred()) {  // a refused case gives no row
+        rows().erase(key(def, size));
+        return;
     }
     state.counters["idle_ms"] = row.idle.back();
     state.counters["stroke_ms"] = row.stroke.back();
+    state.counters["stroke_mean_ms"] = row.strokeMean.back();
     state.counters["draw_ms"] = row.draw.back();
     state.counters["draw1_ms"] = row.draw1.back();
     state.counters["textures_MB"] = row.mb;
     state.counters["stroke_quads/frame"] = row.strokeDraws;
+    state.counters["stroke_results"] = row.strokeResults;
 }
 
 // The screenshot: the bath's frame read back and encoded as the PNG the
@@ -354,11 +395,11 @@ int main(int argc, char** argv) {
             }
             const Row& r = it->second;
             std::printf(" | %6.1f %5.2f %5.2f%s %6.2f %6.2f %5.1f", median(r.build), median(r.idle), median(r.stroke),
-                        r.strokeDraws > 0 ? "p" : (r.tool ? "t" : " "), median(r.draw1), median(r.draw), r.mb);
+                        r.strokeDraws > 0 ? "p" : (r.strokeResults > 0 ? "b" : " "), median(r.draw1), median(r.draw), r.mb);
         }
         std::printf("\n");
     }
-    std::printf("(stroke: p = a tool painting through the tool manager, t = tools only moved, otherwise a drag over the middle)\n");
+    std::printf("(stroke: p = a tool painting canvases through the tool manager, b = a tool lathering bubbles (sprites: their cost lands in draw), otherwise a drag over the middle)\n");
     if (!encodeTimes().empty())
         std::printf("screenshot PNG encode, 640x960: %.2f ms\n", median(encodeTimes()));
     benchmark::Shutdown();
