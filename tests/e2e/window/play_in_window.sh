@@ -68,14 +68,25 @@ export DISPLAY=":$(head -n 1 "$out/display")"
 
 # start_player NAME: the player in the window, its output in $out/NAME;
 # sets $salon, $window, $width and $height.
+no_window() { ! xdotool search --classname '^salon$' >/dev/null 2>&1; }
 start_player() {
   run="$out/$1"
   shift
   mkdir -p "$run"
+  # The last run's window is gone before the next one is looked for.
+  wait_for "the last window to go" 10 no_window
   "$player" --window --dump "$run/final.json" "$@" >"$run/salon.out" 2>"$run/salon.err" &
   salon=$!
-  window=$(timeout 60 xdotool search --sync --classname '^salon$' | head -n 1) || fail "no window"
-  [ -n "$window" ] || fail "no window"
+  # The search walks the whole window tree; a window that goes while it
+  # looks (the last run's, torn down as that player ended) makes xdotool
+  # stop with an X error. Look again, a bounded number of times.
+  window=""
+  local tries
+  for ((tries = 0; tries < 3; ++tries)); do
+    window=$(timeout 30 xdotool search --sync --classname '^salon$' 2>>"$run/xdotool.err" | head -n 1) || window=""
+    [ -n "$window" ] && break
+  done
+  [ -n "$window" ] || fail "no window ($(cat "$run/xdotool.err" 2>/dev/null))"
   # The frame (640x960) fits the screen as it is.
   measure
   [ "$width" = 640 ] && [ "$height" = 960 ] || fail "the window is ${width}x${height}, not 640x960"
