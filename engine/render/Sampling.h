@@ -218,34 +218,52 @@ struct Sampler {
     }
 #endif
 
+#if defined(__SSE2__)
+    // Whether the point's four bilinear texels all lie inside the texture.
+    bool innerPair(int64_t u, int64_t v) const {
+        const int64_t x0 = (u - kHalf) >> 32, y0 = (v - kHalf) >> 32;  // uncast: no wrap
+        return x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h;
+    }
+    template <bool CheckEdges>
+    void fetchSteps(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv) const {
+        const __m128i zero = _mm_setzero_si128();
+        for (int i = 0; i < n; ++i, u += du, v += dv) {
+            const int64_t su = u - kHalf, sv = v - kHalf;
+            const int x0 = int(su >> 32), y0 = int(sv >> 32);
+            if (CheckEdges && (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h)) {
+                out[i] = filtered(u, v);  // at the edge: clamp
+                continue;
+            }
+            const int wx = int((su >> 25) & 0x7f), wy = int((sv >> 25) & 0x7f);
+            const uint32_t* ra = pixels + size_t(y0) * size_t(w) + size_t(x0);
+            // Same arithmetic as bilinear(): vertical then horizontal, exact.
+            const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra)), zero);
+            const __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + w)), zero);
+            const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - wy))),
+                                               _mm_mullo_epi16(bot, _mm_set1_epi16(short(wy))));
+            const __m128i pairs = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
+            __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx)));
+            sum = _mm_srli_epi32(sum, 14);
+            sum = _mm_packs_epi32(sum, sum);
+            out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+        }
+    }
+#endif
+
     void fetch(uint32_t* out, int n, int64_t u, int64_t v, int64_t du, int64_t dv) const {
         if (linear) {
 #if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
             if (dv == 0) {
                 fetchRow(out, n, u, v, du);
                 return;
             }
-            for (int i = 0; i < n; ++i, u += du, v += dv) {
-                const int64_t su = u - kHalf, sv = v - kHalf;
-                const int x0 = int(su >> 32), y0 = int(sv >> 32);
-                if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) {
-                    out[i] = filtered(u, v);  // at the edge: clamp
-                    continue;
-                }
-                const int wx = int((su >> 25) & 0x7f), wy = int((sv >> 25) & 0x7f);
-                const uint32_t* ra = pixels + size_t(y0) * size_t(w) + size_t(x0);
-                // Same arithmetic as bilinear(): vertical then horizontal, exact.
-                const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra)), zero);
-                const __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(ra + w)), zero);
-                const __m128i vert = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(short(128 - wy))),
-                                                   _mm_mullo_epi16(bot, _mm_set1_epi16(short(wy))));
-                const __m128i pairs = _mm_unpacklo_epi16(vert, _mm_srli_si128(vert, 8));
-                __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((wx << 16) | (128 - wx)));
-                sum = _mm_srli_epi32(sum, 14);
-                sum = _mm_packs_epi32(sum, sum);
-                out[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-            }
+            // Texel coordinates move monotonically along a span: when both
+            // its ends have their four texels inside, every pixel between
+            // does, and the per-pixel edge test can go.
+            if (n > 0 && innerPair(u, v) && innerPair(u + du * (n - 1), v + dv * (n - 1)))
+                fetchSteps<false>(out, n, u, v, du, dv);
+            else
+                fetchSteps<true>(out, n, u, v, du, dv);
 #else
             for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = filtered(u, v);
 #endif

@@ -26,7 +26,7 @@ uint32_t overRule(uint32_t s, uint32_t d) {
 
 }  // namespace
 
-TEST(RasterKernels, UprightBilinearRowEqualsPerPixelSampling) {
+TEST(RasterKernels, BilinearSpansEqualPerPixelSampling) {
     const int w = 23, h = 9;
     const std::vector<uint32_t> texels = randomPremultiplied(size_t(w) * h, 7);
     sampling::Sampler s;
@@ -38,6 +38,7 @@ TEST(RasterKernels, UprightBilinearRowEqualsPerPixelSampling) {
         const char* name;
         double u0, du, v;
         int n;
+        double dv = 0;  // rotated and skewed quads step v along the span too
     };
     const Case cases[] = {
         {"upscale inside", 0.5, 0.4, 4.3, 53},
@@ -47,13 +48,20 @@ TEST(RasterKernels, UprightBilinearRowEqualsPerPixelSampling) {
         {"one pixel", 11.25, 0.5, 5.0, 1},
         {"three pixels below the texture", 2.0, 0.3, -0.7, 3},
         {"exact texel centres", 0.5, 1.0, 2.5, 23},
+        {"rotated inside", 2.0, 0.3, 1.5, 40, 0.12},
+        {"rotated across the bottom edge", 3.0, 0.25, 6.0, 40, 0.2},
+        {"rotated from beyond the top left", -1.0, 0.4, -0.8, 30, 0.3},
+        {"rotated backwards inside", 20.0, -0.3, 7.5, 20, -0.25},
+        {"rotated, ends inside the texture, one pixel", 4.2, 0.5, 4.2, 1, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int64_t u = sampling::toFixed(c.u0), du = sampling::toFixed(c.du), v = sampling::toFixed(c.v);
+        const int64_t dv = sampling::toFixed(c.dv);
         std::vector<uint32_t> row(size_t(c.n));
-        s.fetch(row.data(), c.n, u, v, du, 0);
-        for (int i = 0; i < c.n; ++i) ASSERT_EQ(row[size_t(i)], s.filtered(u + du * i, v)) << "pixel " << i;
+        s.fetch(row.data(), c.n, u, v, du, dv);
+        for (int i = 0; i < c.n; ++i)
+            ASSERT_EQ(row[size_t(i)], s.filtered(u + du * i, v + dv * i)) << "pixel " << i;
     }
 }
 
