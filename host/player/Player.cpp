@@ -35,6 +35,7 @@
 #include "engine/ui/Text.h"
 #include "host/jvm/JavaVM.h"
 #include "host/player/JavaAnswers.h"
+#include "host/player/Monkey.h"
 #include "host/player/Script.h"
 #include "host/player/Window.h"
 
@@ -62,6 +63,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: salon [--frame WxH] [--script FILE] [--shots DIR] [--storage DIR] [--assets DIR]\n"
                  "             [--no-java] [--dump FILE] [--window [--stats]]\n"
+                 "             [--monkey SEED:EVENTS]\n"
                  "             [--ads shown|failed|ask] [--permissions granted|refused|ask] [--reward ITEM:AMOUNT]\n"
                  "Without --script the tour (tour.play in the asset folder) is played.\n\n"
                  "--window: play in a window%s on the real clock, 60 frames a second; without --script\n"
@@ -225,16 +227,28 @@ std::vector<std::string> drainJavaRecord() {
 
 // ---------------------------------------------------------------- the run
 
-class Run {
+class Run : public MonkeyStage {
 public:
     explicit Run(const Options& o) : m_options(o) {}
     int play();
 
+    // The random run's view of the player.
+    int perform(const Command& c) override {
+        m_quiet = true;
+        int result = execute(c);
+        m_quiet = false;
+        return result;
+    }
+    bool ended() const override { return m_ended; }
+    bool relaunch(std::string& why) override { return launch(why); }
+    bool withJava() const override { return m_java; }
+
 private:
     bool boot(std::string& why);
+    bool launch(std::string& why);
     int execute(const Command& c);
     int fail(const Command& c, const std::string& found);
-    void frame() {
+    void frame() override {
         if (m_window)
             m_window->frame();
         else
@@ -256,6 +270,7 @@ private:
     bool writeDump(const std::string& path);
     std::string javaCommand(const Command& c, bool& ok);
     void say(const Command& c, const std::string& what) {
+        if (m_quiet) return;
         if (c.line > 0)
             std::printf("%4d  %-40s %s\n", c.line, c.text.c_str(), what.c_str());
         else
@@ -278,6 +293,10 @@ private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<JavaAnswers> m_answers;  // null: only a script answers
     std::string m_sceneShown;                // the running scene and its layers, as last told (window)
+    std::string m_root, m_external;
+    bool m_quiet = false;
+    std::unique_ptr<Monkey> m_monkey;
+    size_t m_commandIndex = 0;
 };
 
 void Run::answer(const std::vector<std::string>& lines, const std::string& why) {
@@ -382,6 +401,18 @@ bool Run::boot(std::string& why) {
     engine::Clock* clock = engine::Clock::getInstance();
     clock->setMode(m_window ? engine::Clock::Mode::System : engine::Clock::Mode::Virtual);
     clock->reset();
+    m_root = root;
+    m_external = external;
+    return launch(why);
+}
+
+// Everything from the view on, again after the game ended the director (as
+// the phone starts the activity again in a living process): the same VM and
+// application, the bridges started afresh.
+bool Run::launch(std::string& why) {
+    const std::string& root = m_root;
+    const std::string& external = m_external;
+    m_ended = false;
     Director* d = Director::getInstance();
     d->reset();
     engine::GLView* view = engine::GLView::createWithFrameSize(
@@ -437,7 +468,9 @@ bool Run::boot(std::string& why) {
     StartupHook hook = nullptr;
     for (const char* name : kStartupHookNames)
         if (!hook) hook = reinterpret_cast<StartupHook>(dlsym(RTLD_DEFAULT, name));
-    if (hook) {
+    if (engine::Application::getInstance()) {
+        // Started again: the application of the first launch stays.
+    } else if (hook) {
         hook(m_java ? host::jvmEnv() : nullptr, nullptr);
     } else {
         std::fprintf(stderr, "salon: the game library has no start-up hook (%s)\n", kStartupHookNames[0]);
@@ -712,6 +745,16 @@ int Run::execute(const Command& c) {
             return fail(c, played.empty() ? "no sound played" : "played " + list);
         }
         say(c, "ok");
+    } else if (v == "monkey" || v == "watch") {
+        if (v == "watch") {
+            m_monkey->watch();
+            say(c, "");
+            return 0;
+        }
+        std::vector<std::string> prefix;
+        for (size_t i = 0; i < m_commandIndex; ++i) prefix.push_back(m_script.commands[i].text);
+        m_monkey->setPrefix(prefix);
+        return m_monkey->play(static_cast<unsigned long long>(n[0]), static_cast<long>(n[1]));
     } else if (v == "expect-java") {
         if (!m_java) {
             say(c, "skipped (no Java side)");
@@ -758,16 +801,21 @@ int Run::play() {
         return 2;
     }
     std::string scriptPath = tour ? (fs::path(root) / "tour.play").string() : m_options.script;
-    if (tour && !fs::exists(scriptPath)) {
+    if (tour && m_options.monkeyEvents < 0 && !fs::exists(scriptPath)) {
         std::fprintf(stderr, "salon: the asset folder %s has no tour.play\n", root.c_str());
         return 2;
     }
-    m_script = interactive ? parseScript("", "the window") : readScript(scriptPath);
+    // A random run without a script starts from the launch.
+    bool bare = tour && m_options.monkeyEvents >= 0;
+    m_script = interactive ? parseScript("", "the window")
+               : bare      ? parseScript("", "(random run)")
+                           : readScript(scriptPath);
     if (!m_script.error.empty()) {
         std::fprintf(stderr, "salon: %s\n", m_script.error.c_str());
         return 2;
     }
     m_shots = !m_options.shots.empty() ? m_options.shots
+              : bare                   ? std::string("out/monkey")
               : tour                   ? std::string("out/tour")
                                        : "out/" + fs::path(scriptPath).stem().string();
     std::error_code ec;
@@ -790,22 +838,37 @@ int Run::play() {
     std::signal(SIGTERM, stopOnSignal);
     std::printf("salon: %s, frame %dx%d, %s\n",
                 interactive ? "playing in the window"
+                : bare      ? "a random run"
                 : tour      ? "the tour"
                             : scriptPath.c_str(),
                 m_options.frameWidth, m_options.frameHeight, m_java ? "with the Java side" : "without the Java side");
     std::fflush(stdout);
 
+    std::string record = m_shots + "/monkey-" +
+                         std::to_string(m_options.monkeyEvents >= 0 ? m_options.monkeySeed : 0) + ".play";
+    std::string replayOptions = "--frame " + std::to_string(m_options.frameWidth) + "x" +
+                                std::to_string(m_options.frameHeight) + (m_options.noJava ? " --no-java" : "");
+    m_monkey = std::make_unique<Monkey>(*this, m_options.commandLine, record, replayOptions);
     int result = 0;
-    for (const Command& c : m_script.commands) {
-        if (m_ended) {
+    for (m_commandIndex = 0; m_commandIndex < m_script.commands.size(); ++m_commandIndex) {
+        const Command& c = m_script.commands[m_commandIndex];
+        if (m_ended && !m_monkey->watching()) {
             std::printf("salon: %s; line %d and after are not played\n",
                         g_stopSignal ? "stopped" : "the game ended the director", c.line);
             break;
         }
         result = execute(c);
+        if (result == 0 && m_monkey->watching()) result = m_monkey->check(c);
         if (result != 0) break;
     }
     while (interactive && !m_ended) frame();
+    if (result == 0 && m_monkey->watching()) result = m_monkey->finish();
+    if (result == 0 && m_options.monkeyEvents >= 0 && !m_ended) {
+        std::vector<std::string> prefix;
+        for (const Command& c : m_script.commands) prefix.push_back(c.text);
+        m_monkey->setPrefix(prefix);
+        result = m_monkey->play(m_options.monkeySeed, m_options.monkeyEvents);
+    }
     if (!m_options.dump.empty() && !writeDump(m_options.dump)) {
         std::fprintf(stderr, "salon: the dump could not be written to %s\n", m_options.dump.c_str());
         if (result == 0) result = 1;
@@ -832,6 +895,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& o) {
+    o.commandLine = "salon";
+    for (int i = 1; i < argc; ++i) o.commandLine += std::string(" ") + argv[i];
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -859,6 +924,15 @@ bool parseOptions(int argc, char** argv, Options& o) {
             if (!value(o.assets)) return usage(), false;
         } else if (a == "--dump") {
             if (!value(o.dump)) return usage(), false;
+        } else if (a == "--monkey") {
+            if (!value(v)) return usage(), false;
+            char colon = 0;
+            int used = 0;
+            if (std::sscanf(v.c_str(), "%llu%c%ld%n", &o.monkeySeed, &colon, &o.monkeyEvents, &used) != 3 ||
+                colon != ':' || o.monkeyEvents < 0 || static_cast<size_t>(used) != v.size() || v[0] == '-') {
+                std::fprintf(stderr, "salon: bad random run '%s' (SEED:EVENTS)\n", v.c_str());
+                return usage(), false;
+            }
         } else if (a == "--no-java") {
             o.noJava = true;
         } else if (a == "--window") {

@@ -23,9 +23,11 @@
 // --permissions; see JavaAnswers.h) default to shown and granted there.
 // SIGINT and SIGTERM end the run after the frame that runs; the dump is
 // still written.
+// Random play (Monkey.h): `monkey SEED EVENTS` in a script or --monkey
+// SEED:EVENTS after it; `watch` makes a recorded run's checks hold.
 //
 // Results: 0 when every command ran and every expect held; 1 when an
-// expect failed (the line number, the command and what was found are
+// expect or a random run's check failed (the line number, the command and what was found are
 // printed) or the game could not be booted; 2 for usage errors (bad
 // options, a missing asset folder, a script that does not parse, no
 // window to be had); 128 + the signal's number when a signal ended it.
@@ -49,6 +51,10 @@ struct Options {
     std::string ads;          // shown|failed|ask; "" = shown in the window, else ask
     std::string permissions;  // granted|refused|ask; "" = granted in the window, else ask
     std::string reward = "coins:5";  // ITEM:AMOUNT a rewarded ad gives
+    // --monkey SEED:EVENTS: random play after the script (events < 0: none).
+    unsigned long long monkeySeed = 0;
+    long monkeyEvents = -1;
+    std::string commandLine;  // as given, for replay hints
 };
 
 // Parses the command line; on a usage error prints why and the usage to

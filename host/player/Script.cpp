@@ -25,7 +25,7 @@ const CommandForm kCommandForms[] = {
     {"up", "nn"},           {"key", "s"},           {"background", ""},     {"foreground", ""},
     {"java", "*"},          {"shot", "s"},          {"dump", "s"},          {"expect-scene", "s"},
     {"expect-node", "s"},   {"expect-no-node", "s"}, {"expect-text", "*"},  {"expect-log", "*"},
-    {"expect-sound", "*"},  {"expect-java", "s"},
+    {"expect-sound", "*"},  {"expect-java", "s"},   {"monkey", "nn"},       {"watch", ""},
 };
 
 bool splitWords(const std::string& line, std::vector<std::string>& out, std::string& why) {
@@ -143,6 +143,11 @@ Script parseScript(const std::string& text, const std::string& fileName) {
             fail("a negative time");
             return script;
         }
+        if (c.verb == "monkey" && (c.numbers[0] < 0 || c.numbers[1] < 0 || c.numbers[0] != std::floor(c.numbers[0]) ||
+                                   c.numbers[1] != std::floor(c.numbers[1]))) {
+            fail("monkey takes a seed and a number of events, both whole and not negative");
+            return script;
+        }
         if (c.verb == "key" && c.args[0] != "back") {
             char* end = nullptr;
             long code = std::strtol(c.args[0].c_str(), &end, 10);
@@ -184,7 +189,8 @@ const char* scriptHelp() {
            "  java rewarded reward ITEM AMOUNT | java moregames icons | java permission CODE granted|refused\n"
            "  shot NAME | dump FILE\n"
            "  expect-scene NAME | expect-node NAME | expect-no-node NAME | expect-text TEXT\n"
-           "  expect-log TEXT | expect-sound PATH | expect-java METHOD\n";
+           "  expect-log TEXT | expect-sound PATH | expect-java METHOD\n"
+           "  monkey SEED EVENTS (random play, then its checks) | watch (the random play's checks from here on)\n";
 }
 
 }  // namespace player
