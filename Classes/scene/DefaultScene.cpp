@@ -49,7 +49,19 @@ bool DefaultScene::init() {
     return true;
 }
 
-void DefaultScene::onEnter() { Layer::onEnter(); }
+void DefaultScene::onEnter() {
+    Layer::onEnter();
+    if (m_bHomeWaiting) goHome();
+}
+
+void DefaultScene::goHome() {
+    Director* director = Director::getInstance();
+    Scene* mine = getScene();
+    Scene* next = director->getNextScene();
+    m_bHomeWaiting = director->getRunningScene() != mine || (next && next != mine);
+    if (m_bHomeWaiting) return;
+    if (Scene* home = HomeScene::scene()) director->replaceScene(home);
+}
 
 void DefaultScene::onExit() { Layer::onExit(); }
 
@@ -89,9 +101,7 @@ void DefaultScene::chainStep(int next) {
     switch (next) {
         case 0: playAnim(2, 8, 15, box + Vec2(545, 585), "default/right1.png", 1, 0.08f); break;
         case 1: playAnim(3, 6, 18, box + Vec2(510, 441), "default/right2.png", 2, 0.08f); break;
-        case 2:
-            if (Scene* home = HomeScene::scene()) Director::getInstance()->replaceScene(home);
-            break;
+        case 2: goHome(); break;
         default: break;
     }
 }

@@ -15,6 +15,10 @@
 // - A sheet that cannot be loaded or cut as stated leaves its sprite empty
 //   and the chain waits the animation's time (frames x delay) instead, so
 //   the splash always reaches the home scene on time.
+// - When the chain ends while a scene is pushed over the splash (the ad of
+//   a return to the foreground), the splash goes home only once it is
+//   uncovered again: replacing then would replace the ad's scene and leave
+//   the splash beneath the home scene, cleaned up.
 // - It is a plain layer, not a back-key receiver: the back key does nothing
 //   here. When it goes it drops the textures nothing uses any more.
 #pragma once
@@ -45,4 +49,7 @@ public:
 protected:
     DefaultScene() = default;
     void chainStep(int next);
+    void goHome();
+
+    bool m_bHomeWaiting = false;  // the chain ended while the splash was covered
 };

@@ -118,6 +118,16 @@ bool startJavaSide() {
     return !engine::JniHelper::clearException(env, "host: Desktop.startAll");
 }
 
+void stopJavaVM() {
+    JavaVM* vm = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        vm = g_vm;
+        g_vm = nullptr;
+    }
+    if (vm) vm->DestroyJavaVM();
+}
+
 std::vector<std::string> vmMessages() {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_messages;

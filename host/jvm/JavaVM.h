@@ -4,8 +4,8 @@
 //
 // Rules:
 //  - One VM per process: the first start creates it, later starts hand back
-//    the same VM and ignore their settings. It is never destroyed (threads
-//    attached by the game are never detached, so destroying would hang).
+//    the same VM and ignore their settings. stopJavaVM destroys it at the
+//    end of a process (from the thread that created it).
 //  - The creating thread is attached to the VM (as Java's "main").
 //  - Every message the VM prints goes through a hook that keeps a copy, so
 //    tests can prove `-Xcheck:jni` found nothing to warn about.
@@ -51,6 +51,10 @@ JNIEnv* jvmEnv();
 // loads the game library and calls each bridge's nativeInit. False when
 // Java threw (the exception is logged and cleared).
 bool startJavaSide();
+
+// Destroys the process's VM, if one runs: waits for the Java side's own
+// threads to end, then lets go of the VM. No VM can be started after it.
+void stopJavaVM();
 
 // VM messages seen so far, and how many of them are JNI check warnings or
 // errors ("WARNING in native method", "FATAL ERROR in native method").

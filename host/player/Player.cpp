@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "communal/module/QPXInternalLibManager.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -29,9 +30,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GUIReader.h"
 #include "engine/ui/Text.h"
 #include "host/jvm/JavaVM.h"
 #include "host/player/JavaAnswers.h"
@@ -246,6 +250,7 @@ public:
 private:
     bool boot(std::string& why);
     bool launch(std::string& why);
+    void teardown();
     int execute(const Command& c);
     int fail(const Command& c, const std::string& found);
     void frame() override {
@@ -355,6 +360,17 @@ void Run::endGame() {
     QPXInternalLibManager::getInstance()->endSession();
     Director::getInstance()->end();
     Director::getInstance()->exitProcess();
+}
+
+// Everything the play made goes, so that what is still allocated at exit
+// is what leaked: the scenes (with their onExit and cleanup), timers,
+// actions and listeners, the view, and the engine's caches.
+void Run::teardown() {
+    Director::getInstance()->reset();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::ArmatureDataManager::destroyInstance();
+    engine::GUIReader::destroyInstance();
+    engine::TextureCache::destroyInstance();
 }
 
 bool Run::boot(std::string& why) {
@@ -880,6 +896,7 @@ int Run::play() {
         std::printf("salon: done, %zu command(s), %d screenshot(s) in %s\n", m_script.commands.size(), m_shotCount,
                     m_shots.c_str());
     std::fflush(stdout);
+    teardown();
     if (m_ownStorage) fs::remove_all(m_storage, ec);
     return result;
 }

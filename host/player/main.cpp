@@ -1,8 +1,7 @@
 // salon: the desktop player (see Player.h for what it does and its exits).
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "host/jvm/JavaVM.h"
 #include "host/player/Player.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +10,8 @@ int main(int argc, char** argv) {
     int code = player::run(options);
     std::fflush(stdout);
     std::fflush(stderr);
-    // The embedded JVM is never destroyed and its threads stay attached:
-    // leave without running static destructors under it.
-    _exit(code);
+    // The play has torn itself down; with the VM gone too, the process ends
+    // the ordinary way, so the leak checker looks at the whole play.
+    host::stopJavaVM();
+    return code;
 }
