@@ -367,6 +367,7 @@ void Run::endGame() {
 // actions and listeners, the view, and the engine's caches.
 void Run::teardown() {
     Director::getInstance()->reset();
+    m_window.reset();
     engine::SpriteFrameCache::destroyInstance();
     engine::ArmatureDataManager::destroyInstance();
     engine::GUIReader::destroyInstance();

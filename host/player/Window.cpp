@@ -18,6 +18,13 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SALON_WINDOW_LSAN 1
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+
 namespace player {
 
 namespace {
@@ -25,6 +32,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kSlot = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
 constexpr int kKeyBack = 6;
+
+// The window system's libraries (X, the GL driver SDL loads and unloads at
+// run time) keep allocations of their own for the life of the display
+// connection, out of the leak checker's sight once unloaded: what they
+// allocate inside SDL calls is not counted as the game's.
+struct PlatformAllocations {
+#ifdef SALON_WINDOW_LSAN
+    PlatformAllocations() { __lsan_disable(); }
+    ~PlatformAllocations() { __lsan_enable(); }
+#endif
+};
 
 class SdlWindow : public Window {
 public:
@@ -67,6 +85,7 @@ private:
 };
 
 SdlWindow::~SdlWindow() {
+    PlatformAllocations platform;
     if (m_texture) SDL_DestroyTexture(m_texture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -74,6 +93,7 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open(std::string& why) {
+    PlatformAllocations platform;
     SDL_SetMainReady();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no window can be opened: ") + SDL_GetError();
@@ -224,12 +244,23 @@ void SdlWindow::frame() {
     m_frameStart = start;
 
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    for (;;) {
+        bool got;
+        {
+            PlatformAllocations platform;
+            got = SDL_PollEvent(&e);
+        }
+        if (!got) break;
+        handle(e);
+    }
 
     engine::Director* d = engine::Director::getInstance();
     d->requestFrame();
     d->mainLoop(static_cast<float>(dt));
-    show();
+    {
+        PlatformAllocations platform;
+        show();
+    }
 
     Clock::time_point done = Clock::now();
     account(done - start);
