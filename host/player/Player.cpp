@@ -299,6 +299,7 @@ private:
     std::unique_ptr<JavaAnswers> m_answers;  // null: only a script answers
     std::string m_sceneShown;                // the running scene and its layers, as last told (window)
     std::string m_root, m_external;
+    std::string m_keptCounts;
     bool m_quiet = false;
     std::unique_ptr<Monkey> m_monkey;
     size_t m_commandIndex = 0;
@@ -762,6 +763,18 @@ int Run::execute(const Command& c) {
             return fail(c, played.empty() ? "no sound played" : "played " + list);
         }
         say(c, "ok");
+    } else if (v == "keep-counts" || v == "expect-counts") {
+        // What a round trip through the game must give back: the cached
+        // textures, the armature files held and the live objects.
+        std::snprintf(buf, sizeof buf, "%zu texture(s), %zu armature file(s), %ld live object(s)",
+                      engine::TextureCache::getInstance()->getTextureCount(),
+                      engine::ArmatureDataManager::getInstance()->getArmatureFileInfos().size(), engine::Ref::liveCount());
+        if (v == "keep-counts") {
+            m_keptCounts = buf;
+        } else if (m_keptCounts != buf) {
+            return fail(c, std::string(buf) + ", kept " + (m_keptCounts.empty() ? "none" : m_keptCounts));
+        }
+        say(c, buf);
     } else if (v == "monkey" || v == "watch") {
         if (v == "watch") {
             m_monkey->watch();

@@ -26,6 +26,7 @@ const CommandForm kCommandForms[] = {
     {"java", "*"},          {"shot", "s"},          {"dump", "s"},          {"expect-scene", "s"},
     {"expect-node", "s"},   {"expect-no-node", "s"}, {"expect-text", "*"},  {"expect-log", "*"},
     {"expect-sound", "*"},  {"expect-java", "s"},   {"monkey", "nn"},       {"watch", ""},
+    {"keep-counts", ""},    {"expect-counts", ""},
 };
 
 bool splitWords(const std::string& line, std::vector<std::string>& out, std::string& why) {
@@ -190,6 +191,7 @@ const char* scriptHelp() {
            "  shot NAME | dump FILE\n"
            "  expect-scene NAME | expect-node NAME | expect-no-node NAME | expect-text TEXT\n"
            "  expect-log TEXT | expect-sound PATH | expect-java METHOD\n"
+           "  keep-counts | expect-counts (cached textures, armature files and live objects as kept)\n"
            "  monkey SEED EVENTS (random play, then its checks) | watch (the random play's checks from here on)\n";
 }
 

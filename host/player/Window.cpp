@@ -38,10 +38,16 @@ constexpr int kKeyBack = 6;
 // connection, out of the leak checker's sight once unloaded: what they
 // allocate inside SDL calls is not counted as the game's.
 struct PlatformAllocations {
+    PlatformAllocations() {
 #ifdef SALON_WINDOW_LSAN
-    PlatformAllocations() { __lsan_disable(); }
-    ~PlatformAllocations() { __lsan_enable(); }
+        __lsan_disable();
 #endif
+    }
+    ~PlatformAllocations() {
+#ifdef SALON_WINDOW_LSAN
+        __lsan_enable();
+#endif
+    }
 };
 
 class SdlWindow : public Window {
