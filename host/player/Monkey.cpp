@@ -249,7 +249,9 @@ std::string Monkey::checkState() {
     if (m_stage.ended()) return "";
     if (!d->getRunningScene()) return "the director has no running scene";
     double now = engine::Clock::getInstance()->now();
-    if (inputLocked() && !switching()) {
+    // In the background nobody can touch the game: the lock it puts on then
+    // is not held against it.
+    if (inputLocked() && !switching() && d->isAnimating()) {
         if (m_lockedSince < 0) m_lockedSince = now;
         if (now - m_lockedSince > kLockLimit)
             return text("input locked for %.1f s without a switch in ", now - m_lockedSince) + sceneName();

@@ -16,7 +16,8 @@
 //   script): the director has a running scene; input is not held locked
 //   (the lock layer on the running scene, or the dispatcher disabled) for
 //   more than 10 s of game time while no switch is under way (a scene
-//   waiting, a transition, the loading scene). At the end: any open ad is
+//   waiting, a transition, the loading scene) and the app is in the
+//   foreground. At the end: any open ad is
 //   closed, then the back key, pressed up to six times once input is free,
 //   must be answered each time (a dialog opens or the scene changes) until
 //   a dialog opens, which is answered no and must close.
