@@ -144,9 +144,12 @@ Script parseScript(const std::string& text, const std::string& fileName) {
             fail("a negative time");
             return script;
         }
+        // Both are cast to integers: a seed is exact up to 2^53, a run stops
+        // at a billion events.
         if (c.verb == "monkey" && (c.numbers[0] < 0 || c.numbers[1] < 0 || c.numbers[0] != std::floor(c.numbers[0]) ||
-                                   c.numbers[1] != std::floor(c.numbers[1]))) {
-            fail("monkey takes a seed and a number of events, both whole and not negative");
+                                   c.numbers[1] != std::floor(c.numbers[1]) || c.numbers[0] > 9007199254740991.0 ||
+                                   c.numbers[1] > 1e9)) {
+            fail("monkey takes a seed (up to 2^53) and a number of events (up to a billion), both whole");
             return script;
         }
         if (c.verb == "key" && c.args[0] != "back") {
