@@ -257,13 +257,16 @@ struct Sampler {
                 fetchRow(out, n, u, v, du);
                 return;
             }
-            // Texel coordinates move monotonically along a span: when both
-            // its ends have their four texels inside, every pixel between
-            // does, and the per-pixel edge test can go.
-            if (n > 0 && innerPair(u, v) && innerPair(u + du * (n - 1), v + dv * (n - 1)))
-                fetchSteps<false>(out, n, u, v, du, dv);
-            else
-                fetchSteps<true>(out, n, u, v, du, dv);
+            // Texel coordinates move monotonically along a span, so the
+            // pixels whose four texels lie inside form one run: only the
+            // ends before and after it (a quad's edge pixels, usually one
+            // or two) need the per-pixel edge test.
+            int first = 0, last = n;
+            while (first < n && !innerPair(u + du * first, v + dv * first)) ++first;
+            while (last > first && !innerPair(u + du * (last - 1), v + dv * (last - 1))) --last;
+            fetchSteps<true>(out, first, u, v, du, dv);
+            fetchSteps<false>(out + first, last - first, u + du * first, v + dv * first, du, dv);
+            fetchSteps<true>(out + last, n - last, u + du * last, v + dv * last, du, dv);
 #else
             for (int i = 0; i < n; ++i, u += du, v += dv) out[i] = filtered(u, v);
 #endif

@@ -52,7 +52,9 @@ TEST(RasterKernels, BilinearSpansEqualPerPixelSampling) {
         {"rotated across the bottom edge", 3.0, 0.25, 6.0, 40, 0.2},
         {"rotated from beyond the top left", -1.0, 0.4, -0.8, 30, 0.3},
         {"rotated backwards inside", 20.0, -0.3, 7.5, 20, -0.25},
-        {"rotated, ends inside the texture, one pixel", 4.2, 0.5, 4.2, 1, 0.5},
+        {"rotated, one pixel inside", 4.2, 0.5, 4.2, 1, 0.5},
+        {"rotated in from the left and out at the right", -0.4, 0.6, 2.0, 45, 0.1},
+        {"rotated wholly beyond the right edge", 23.0, 0.2, 3.0, 12, 0.3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
