@@ -127,7 +127,7 @@ protected:
     // The back key of a care scene pressed twice before the switch: not
     // consumed either time, one transition at once, the loading layer
     // without an ad 1.1 s on and the street hub 4 s after that.
-    void expectBackKeyLeadsToStreet(CareLayer* layer) {
+    void expectBackKeyLeadsToStreet(HVLayer* layer) {
         EXPECT_FALSE(layer->onBackKeyDown());
         // A second back key before the switch takes effect starts nothing more.
         EXPECT_FALSE(layer->onBackKeyDown());

@@ -8,12 +8,19 @@
 using namespace engine;
 
 void BathLayer::onEnter() {
-    CareLayer::onEnter();
+    CareLayer<BathLayer>::onEnter();
     if (ToolManager* manager = ToolManager::getInstance())
         manager->m_fnToolClick = [this](Tool* tool) { toolClick(tool); };
 }
 
+void BathLayer::toolBegin(Tool*) {}
+void BathLayer::toolMove(Tool*) {}
+void BathLayer::toolEnd(Tool*) {}
 void BathLayer::toolClick(Tool*) {}
+void BathLayer::logicDone(EventCustom*) {}
+void BathLayer::logicBegin(EventCustom*) {}
+void BathLayer::logicMove(EventCustom*) {}
+void BathLayer::pageChange(int page) { clearPageLeft(page); }
 
 bool BathLayer::isBoneShow(Armature* armature, const std::string& name) {
     return care_bones::isBoneShow(armature, name);

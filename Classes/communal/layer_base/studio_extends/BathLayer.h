@@ -1,6 +1,7 @@
 // The base layer of the bath scene: the care base (CareLayer.h holds the
-// rules) with the click hook bound to the tool manager on every entry into
-// the stage, bone operations on any armature beside the model's, bone
+// rules) with its hooks in this order, the click hook between the end of a
+// use and the logic events and bound to the tool manager on every entry
+// into the stage; bone operations on any armature beside the model's, bone
 // actions and the animation cache.
 #pragma once
 
@@ -14,11 +15,21 @@ class Action;
 class Animate;
 }  // namespace engine
 
-class BathLayer : public CareLayer {
+class BathLayer : public CareLayer<BathLayer> {
 public:
     void onEnter() override;
 
+    virtual void initModel() = 0;
+    virtual void replaceModel() = 0;
+    virtual void preHideModel() = 0;
+    virtual void toolBegin(Tool* tool);
+    virtual void toolMove(Tool* tool);
+    virtual void toolEnd(Tool* tool);
     virtual void toolClick(Tool* tool);
+    virtual void logicDone(engine::EventCustom* event);
+    virtual void logicBegin(engine::EventCustom* event);
+    virtual void logicMove(engine::EventCustom* event);
+    virtual void pageChange(int page);
 
     using CareLayer::fadeBoneSkinIn;
     using CareLayer::fadeBoneSkinOut;
@@ -39,3 +50,5 @@ public:
 protected:
     BathLayer() = default;
 };
+
+extern template class CareLayer<BathLayer>;

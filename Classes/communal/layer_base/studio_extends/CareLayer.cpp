@@ -1,6 +1,8 @@
 #include "communal/layer_base/studio_extends/CareLayer.h"
 
+#include "communal/layer_base/studio_extends/BathLayer.h"
 #include "communal/layer_base/studio_extends/CareBones.h"
+#include "communal/layer_base/studio_extends/SpaLayer.h"
 #include "communal/tool_core/ToolManager.h"
 #include "communal/tool_core/ToolPageControl.h"
 #include "communal/tool_core/ToolTable.h"
@@ -9,7 +11,8 @@
 
 using namespace engine;
 
-CareLayer::~CareLayer() {
+template <class Self>
+CareLayer<Self>::~CareLayer() {
     EventDispatcher* dispatcher = getEventDispatcher();
     for (EventListenerCustom* listener : {m_pLogicDoneListener, m_pLogicBeginListener, m_pLogicMoveListener}) {
         if (dispatcher && listener) dispatcher->removeEventListener(listener);
@@ -17,57 +20,83 @@ CareLayer::~CareLayer() {
     care_bones::releaseToolManager(m_pContentLayer);
 }
 
-bool CareLayer::onBackKeyDown() { return true; }
-
-void CareLayer::onEnter() {
-    HVLayer::onEnter();
-    care_bones::bindToolHooks(this);
-}
-
-void CareLayer::onExit() { HVLayer::onExit(); }
-
-void CareLayer::onEnterTransitionDidFinish() {}
-
-void CareLayer::onExitTransitionDidStart() {}
-
-bool CareLayer::initWithFile(const std::string& layoutFile) {
-    if (!StudioLayer::initWithFile(layoutFile)) return false;
-    initModel();
-    replaceModel();
-    preHideModel();
-    EventDispatcher* dispatcher = getEventDispatcher();
-    m_pLogicDoneListener = dispatcher->addCustomEventListener("logic_done", [this](EventCustom* e) { logicDone(e); });
-    m_pLogicBeginListener =
-        dispatcher->addCustomEventListener("logic_begin", [this](EventCustom* e) { logicBegin(e); });
-    m_pLogicMoveListener = dispatcher->addCustomEventListener("logic_move", [this](EventCustom* e) { logicMove(e); });
+template <class Self>
+bool CareLayer<Self>::onBackKeyDown() {
     return true;
 }
 
-void CareLayer::toolBegin(Tool*) {}
-void CareLayer::toolMove(Tool*) {}
-void CareLayer::toolEnd(Tool*) {}
-void CareLayer::logicDone(EventCustom*) {}
-void CareLayer::logicBegin(EventCustom*) {}
-void CareLayer::logicMove(EventCustom*) {}
+template <class Self>
+void CareLayer<Self>::onEnter() {
+    HVLayer::onEnter();
+    care_bones::bindToolHooks(self());
+}
 
-void CareLayer::pageChange(int page) { care_bones::pageChange(m_pToolBar, m_nCurrentPage, page); }
+template <class Self>
+void CareLayer<Self>::onExit() {
+    HVLayer::onExit();
+}
 
-ToolPageControl* CareLayer::loadTools(const std::string& csvFile, float barHeight, float bottomMargin) {
+template <class Self>
+void CareLayer<Self>::onEnterTransitionDidFinish() {}
+
+template <class Self>
+void CareLayer<Self>::onExitTransitionDidStart() {}
+
+template <class Self>
+bool CareLayer<Self>::initWithFile(const std::string& layoutFile) {
+    if (!StudioLayer::initWithFile(layoutFile)) return false;
+    Self* layer = self();
+    layer->initModel();
+    layer->replaceModel();
+    layer->preHideModel();
+    EventDispatcher* dispatcher = getEventDispatcher();
+    m_pLogicDoneListener =
+        dispatcher->addCustomEventListener("logic_done", [layer](EventCustom* e) { layer->logicDone(e); });
+    m_pLogicBeginListener =
+        dispatcher->addCustomEventListener("logic_begin", [layer](EventCustom* e) { layer->logicBegin(e); });
+    m_pLogicMoveListener =
+        dispatcher->addCustomEventListener("logic_move", [layer](EventCustom* e) { layer->logicMove(e); });
+    return true;
+}
+
+template <class Self>
+void CareLayer<Self>::clearPageLeft(int page) {
+    care_bones::pageChange(m_pToolBar, m_nCurrentPage, page);
+}
+
+template <class Self>
+ToolPageControl* CareLayer<Self>::loadTools(const std::string& csvFile, float barHeight, float bottomMargin) {
+    Self* layer = self();
     ToolPageControl* bar =
-        ToolTable::loadTools(csvFile, barHeight, bottomMargin, m_pModel, [this](int page) { pageChange(page); });
+        ToolTable::loadTools(csvFile, barHeight, bottomMargin, m_pModel, [layer](int page) { layer->pageChange(page); });
     if (bar) m_nCurrentPage = bar->getCurPageIndex() + 1;
     return bar;
 }
 
-bool CareLayer::isBoneShow(const std::string& name) { return care_bones::isBoneShow(m_pModel, name); }
-void CareLayer::hideBone(const std::string& name) { care_bones::hideBone(m_pModel, name); }
-void CareLayer::showBone(const std::string& name) { care_bones::showBone(m_pModel, name); }
-void CareLayer::changeBoneSkin(const std::string& name, const std::string& file) {
+template <class Self>
+bool CareLayer<Self>::isBoneShow(const std::string& name) {
+    return care_bones::isBoneShow(m_pModel, name);
+}
+template <class Self>
+void CareLayer<Self>::hideBone(const std::string& name) {
+    care_bones::hideBone(m_pModel, name);
+}
+template <class Self>
+void CareLayer<Self>::showBone(const std::string& name) {
+    care_bones::showBone(m_pModel, name);
+}
+template <class Self>
+void CareLayer<Self>::changeBoneSkin(const std::string& name, const std::string& file) {
     care_bones::changeBoneSkin(m_pModel, name, file);
 }
-void CareLayer::fadeBoneSkinOut(const std::string& name, float duration) {
+template <class Self>
+void CareLayer<Self>::fadeBoneSkinOut(const std::string& name, float duration) {
     care_bones::fadeBoneSkinOut(m_pModel, name, duration);
 }
-void CareLayer::fadeBoneSkinIn(const std::string& name, float duration) {
+template <class Self>
+void CareLayer<Self>::fadeBoneSkinIn(const std::string& name, float duration) {
     care_bones::fadeBoneSkinIn(m_pModel, name, duration);
 }
+
+template class CareLayer<BathLayer>;
+template class CareLayer<SpaLayer>;

@@ -1,8 +1,13 @@
-// The base the bath and spa layers share: a layout screen holding the model
+// The work the bath and spa layers share: a layout screen holding the model
 // armature and a paged tool bar loaded from a tool table, that turns the
-// tool manager's callbacks and the operate logics' progress events into
-// virtual hooks for the scene, and offers the bone operations on the model
-// (CareBones.h). BathLayer and SpaLayer differ only in what they add on top.
+// tool manager's callbacks and the operate logics' progress events into the
+// layer's hooks for the scene, and offers the bone operations on the model
+// (CareBones.h).
+//
+// The hooks themselves (initModel ... pageChange) are declared by each layer
+// in its own order: the bath layer has a click hook between toolEnd and
+// logicDone, the spa layer has none. This template, instantiated for the two
+// layers, adds no hook of its own and calls the layer's.
 //
 // Rules:
 // - initWithFile(layout): the StudioLayer set-up (false only when that
@@ -20,8 +25,9 @@
 //   every tool's record aimed at the model, the bar's page change bound to
 //   pageChange; the current page becomes the bar's page + 1. The model must
 //   exist and the tool manager be attached before the call.
-// - pageChange(page): when the page differs from the current one, the
-//   logics of the tools on the page left clear their results.
+// - pageChange(page), the layers' base body (clearPageLeft): when the page
+//   differs from the current one, the logics of the tools on the page left
+//   clear their results. The other hooks' base bodies do nothing.
 // - When the layer goes it removes its listeners and, if the tool manager
 //   is still the one it set up, drops the manager's tools, press in
 //   progress and callbacks, so nothing calls into a layer that is gone.
@@ -41,6 +47,7 @@ class EventListenerCustom;
 class Tool;
 class ToolPageControl;
 
+template <class Self>
 class CareLayer : public StudioLayer {
 public:
     ~CareLayer() override;
@@ -52,16 +59,6 @@ public:
     void onExitTransitionDidStart() override;
 
     bool initWithFile(const std::string& layoutFile) override;
-    virtual void initModel() = 0;
-    virtual void replaceModel() = 0;
-    virtual void preHideModel() = 0;
-    virtual void toolBegin(Tool* tool);
-    virtual void toolMove(Tool* tool);
-    virtual void toolEnd(Tool* tool);
-    virtual void logicDone(engine::EventCustom* event);
-    virtual void logicBegin(engine::EventCustom* event);
-    virtual void logicMove(engine::EventCustom* event);
-    virtual void pageChange(int page);
 
     ToolPageControl* loadTools(const std::string& csvFile, float barHeight, float bottomMargin);
 
@@ -79,10 +76,16 @@ public:
 protected:
     CareLayer() = default;
 
+    // The base body of the layers' pageChange hook.
+    void clearPageLeft(int page);
+
     engine::EventListenerCustom* m_pLogicDoneListener = nullptr;
     engine::EventListenerCustom* m_pLogicBeginListener = nullptr;
     engine::EventListenerCustom* m_pLogicMoveListener = nullptr;
     engine::Armature* m_pModel = nullptr;
     ToolPageControl* m_pToolBar = nullptr;
     int m_nCurrentPage = 0;
+
+private:
+    Self* self() { return static_cast<Self*>(this); }
 };
