@@ -288,7 +288,7 @@ void MakeUpScene::initGridAndAdapter() {
 
 MakeUpLayer::IconList MakeUpScene::loadIconData(const std::string& category) {
     IconList list = m_mIconCache.load(category, getIconPath(category), [](const std::string& file) {
-        return NumberedIcons::onCard(NumberedIcons::picture(file, false));
+        return NumberedIcons::onCard(NumberedIcons::picture(file, true));
     });
     return list;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MakeUpFixture.h"
+#include "communal/layer_base/studio_extends/DressLayer.h"
 #include "communal/tool_effect/MakeUpLogics.h"
 
 using namespace engine;
@@ -12,6 +13,23 @@ namespace makeup_test {
 namespace {
 
 class LayerTest : public MakeUpTest {};
+
+// The make-up scene as a build that forgot its grid and adapter.
+class MakeUpWithoutAdapter : public MakeUpScene {
+public:
+    ENGINE_CREATE_FUNC(MakeUpWithoutAdapter)
+    void initGridAndAdapter() override {}
+};
+// The smallest dress layer: no model, grid or adapter.
+class BareDressLayer : public DressLayer {
+public:
+    ENGINE_CREATE_FUNC(BareDressLayer)
+    bool init() override { return initWithFile("studio/ui/none.json"); }
+    void initModel() override {}
+    void initGridAndAdapter() override {}
+    void showGrid() override {}
+    void hideGrid() override {}
+};
 
 TEST_F(LayerTest, TappingAGridToolOpensTogglesAndSwitchesItsCategory) {
     ASSERT_NE(enterAndSettle(), nullptr);
@@ -116,6 +134,51 @@ TEST_F(LayerTest, IconsOfACategoryAreReadOnceAndCachedEvenWhenEmpty) {
     Sprite* card = first.at(0);
     EXPECT_EQ(card->getContentSize(), Size(50, 50));
     ASSERT_EQ(card->getChildrenCount(), 1u);
+}
+
+// A missing icon picture leaves its card out of the grid without a word
+// beyond the count line.
+TEST_F(LayerTest, AMissingIconLeavesItsCardOutQuietly) {
+    std::filesystem::remove(root + "content/makeup/hair/icon/3.png");
+    putPicture("content/makeup/hair/icon/11.png", 30, 30);  // the folder still counts 10
+    ASSERT_NE(enterAndSettle(), nullptr);
+    goPage(9);
+    h->log().clear();
+    tapTool(tool(9, 1));
+    ASSERT_TRUE(gridOpen());
+    EXPECT_EQ(s->getGridView()->getMenu()->getChildrenCount(), 9u);
+    EXPECT_EQ(h->log().count("icon count = 10"), 1);
+    EXPECT_EQ(h->log().count("hair/icon/"), 0) << "a line about a missing icon";
+    // The base layer's own icons are as quiet.
+    EXPECT_EQ(s->MakeUpLayer::loadIconData("hair").size(), 9u);
+    EXPECT_EQ(h->log().count("hair/icon/"), 0);
+}
+
+// A layer built without its adapter says so, naming its own source line,
+// when a grid is asked for.
+TEST_F(LayerTest, WithoutAnAdapterEachLayerNamesItsOwnSourceFile) {
+    engine::Scene* scene = engine::Scene::create();
+    auto* makeUp = MakeUpWithoutAdapter::create();
+    ASSERT_NE(makeUp, nullptr);
+    scene->addChild(makeUp);
+    h->runScene(scene);
+    h->advance(1.2);
+    s = makeUp;
+    goPage(9);
+    h->log().clear();
+    tapTool(tool(9, 1));
+    EXPECT_EQ(h->log().count("Assert failed: 数据适配器Apdapter未初始化 (Classes/communal/layer_base/studio_extends/"
+                             "MakeUpLayer.cpp:"),
+              1);
+
+    auto* dress = BareDressLayer::create();
+    ASSERT_NE(dress, nullptr);
+    h->log().clear();
+    dress->changeGridData("hair");
+    EXPECT_EQ(h->log().count("Assert failed: 数据适配器Apdapter未初始化 (Classes/communal/layer_base/studio_extends/"
+                             "DressLayer.cpp:"),
+              1);
+    EXPECT_EQ(h->log().count("NumberedIcons"), 0);
 }
 
 TEST_F(LayerTest, TheSavedPictureHoldsTheShownBonesMovedBy251And265) {

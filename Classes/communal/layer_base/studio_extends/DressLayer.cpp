@@ -84,7 +84,7 @@ void DressLayer::itemClick(int, MenuItem*, int index) {
 
 void DressLayer::changeGridData(const std::string& category) {
     IconList list = getIconData(category);
-    NumberedIcons::showInGrid(m_pAdapter, m_pGridView, list, category);
+    NumberedIcons::showInGrid(m_pAdapter, m_pGridView, list, category, __FILE__, __LINE__);
 }
 
 std::string DressLayer::getIconPath(const std::string& category) {

@@ -196,12 +196,12 @@ bool MakeUpLayer::isIconLoaded(const std::string& category) { return m_mIconCach
 
 MakeUpLayer::IconList MakeUpLayer::loadIconData(const std::string& category) {
     return m_mIconCache.load(category, getIconPath(category),
-                             [](const std::string& file) { return NumberedIcons::picture(file, false); });
+                             [](const std::string& file) { return NumberedIcons::picture(file, true); });
 }
 
 void MakeUpLayer::changeGridData(const std::string& category) {
     IconList list = getIconData(category);
-    NumberedIcons::showInGrid(m_pAdapter, m_pGridView, list, category);
+    NumberedIcons::showInGrid(m_pAdapter, m_pGridView, list, category, __FILE__, __LINE__);
 }
 
 // ---------------------------------------------------------------- the model

@@ -40,9 +40,9 @@ Sprite* NumberedIcons::onCard(Sprite* icon) {
 }
 
 void NumberedIcons::showInGrid(IAPAdapter* adapter, PLGridView* grid, const IconList& list,
-                               const std::string& category) {
+                               const std::string& category, const char* file, int line) {
     if (!adapter) {
-        assertLog("数据适配器Apdapter未初始化", __FILE__, __LINE__);
+        assertLog("数据适配器Apdapter未初始化", file, line);
         return;
     }
     adapter->setData(list, category);

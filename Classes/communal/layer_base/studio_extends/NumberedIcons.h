@@ -14,8 +14,9 @@
 //   an icon, centred, on a new "content/table.png" card.
 // - showInGrid hands a category's list to the adapter, sets the adapter on
 //   the grid the first time (later it refreshes the grid), then makes the
-//   adapter's default choice. Without an adapter it asserts and does
-//   nothing; without a grid only the adapter is told.
+//   adapter's default choice. Without an adapter it asserts, naming the
+//   caller's source file and line (the layer that lacks the adapter), and
+//   does nothing; without a grid only the adapter is told.
 // Main thread only.
 #pragma once
 
@@ -41,7 +42,8 @@ public:
 
     static engine::Sprite* picture(const std::string& file, bool checkExists);
     static engine::Sprite* onCard(engine::Sprite* icon);
-    static void showInGrid(IAPAdapter* adapter, PLGridView* grid, const IconList& list, const std::string& category);
+    static void showInGrid(IAPAdapter* adapter, PLGridView* grid, const IconList& list, const std::string& category,
+                           const char* file, int line);
 
 private:
     std::unordered_map<std::string, IconList> m_mLists;
