@@ -64,7 +64,8 @@ inline int iconCount(const std::string& category) {
 }
 // Bones per category in the fixture's armature.
 inline std::vector<std::string> bonesOf(const std::string& category) {
-    if (category == "glove" || category == "earings" || category == "shoes") return {category + "_1", category + "_2"};
+    if (category == "glove" || category == "earings" || category == "shoes")
+        return {category + "_1", category + "_2"};
     if (category == "bag") return {"bag_1", "bag_3"};
     return {category + "_1"};
 }
@@ -74,7 +75,29 @@ inline int countContaining(const std::vector<std::string>& lines, const std::str
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
 }
 
-class DressTest : public salon_test::JavaGameTest {
+// Playing the dress-up and the scenes around it: taps where a node is seen,
+// waiting for a scene switch.
+class DressPlayTest : public salon_test::JavaGameTest {
+protected:
+    static engine::Vec2 centreOf(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(
+            engine::Vec2(static_cast<float>(size.width / 2), static_cast<float>(size.height / 2)));
+    }
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Vec2 p = centreOf(node);
+        h->tap(p.x, p.y);
+    }
+    // Steps until the running scene holds a T (at most `seconds`).
+    template <class T>
+    T* waitFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !runningLayer<T>(); ++i) h->step();
+        return runningLayer<T>();
+    }
+};
+
+class DressTest : public DressPlayTest {
 protected:
     void SetUp() override {
         JavaGameTest::SetUp();
@@ -119,7 +142,8 @@ protected:
                 const std::string n = std::to_string(i);
                 putPicture(folder + "icon/" + n + ".png", 30, 30, static_cast<unsigned char>(i));
                 putPicture(folder + n + "_1.png", 8, 8, static_cast<unsigned char>(i));
-                if (bonesOf(category).size() > 1) putPicture(folder + n + "_2.png", 8, 8, static_cast<unsigned char>(i));
+                if (bonesOf(category).size() > 1)
+                    putPicture(folder + n + "_2.png", 8, 8, static_cast<unsigned char>(i));
                 if (category == "bag") putPicture(folder + n + "_3.png", 8, 8, 3);
             }
         }
@@ -138,14 +162,15 @@ protected:
         }
 
         // The armature: face bones and the clothes bones, all on fix/slot.png.
-        std::vector<std::string> bones = {"f_model", "make", "f_eye", "eye_shadow", "f_close_eye", "f_brow", "f_rouge"};
+        std::vector<std::string> bones = {"f_model",     "make",   "f_eye",  "eye_shadow",
+                                          "f_close_eye", "f_brow", "f_rouge"};
         for (const std::string& category : btnName)
             for (const std::string& bone : bonesOf(category)) bones.push_back(bone);
         std::string list;
         int y = 0;
         for (const std::string& bone : bones) {
-            list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + bone + "\", \"x\": 10, \"y\": " +
-                    std::to_string(y) + ", \"displays\": [{\"file\": \"fix/slot.png\"}]}";
+            list += std::string(list.empty() ? "" : ", ") + "{\"name\": \"" + bone +
+                    "\", \"x\": 10, \"y\": " + std::to_string(y) + ", \"displays\": [{\"file\": \"fix/slot.png\"}]}";
             y += 20;
         }
         put("studio/animation/dress/VORN7314_Bath2.ExportJson",
@@ -159,21 +184,28 @@ protected:
         put("studio/ui/dress.json",
             "{\"version\": 1, \"root\": {\"kind\": \"Layout\", \"name\": \"dress_root\", \"size\": [640, 960], "
             "\"children\": ["
-            "{\"kind\": \"ImageView\", \"name\": \"dress_item_bg\", " + at(560, 480) +
+            "{\"kind\": \"ImageView\", \"name\": \"dress_item_bg\", " +
+                at(560, 480) +
                 ", \"image\": \"fix/item_bg.png\"}, "
-            "{\"kind\": \"Layout\", \"name\": \"desk\", \"size\": [520, 300], " + at(0, 100) +
-                ", \"layout\": {\"type\": \"linear\", \"margin\": [0, 560, 0, 100]}, \"children\": [" +
-                button("desk_btn", 260, 150) + "]}, "
-            "{\"kind\": \"ScrollView\", \"name\": \"dress_Scroll\", " + at(0, 10) +
+                "{\"kind\": \"Layout\", \"name\": \"desk\", \"size\": [520, 300], " +
+                at(0, 100) + ", \"layout\": {\"type\": \"linear\", \"margin\": [0, 560, 0, 100]}, \"children\": [" +
+                button("desk_btn", 260, 150) +
+                "]}, "
+                "{\"kind\": \"ScrollView\", \"name\": \"dress_Scroll\", " +
+                at(0, 10) +
                 ", \"size\": [520, 40], \"direction\": \"horizontal\", \"innerSize\": [520, 40], \"children\": [" +
-                boxes + "]}, "
-            "{\"kind\": \"Widget\", \"name\": \"dress_icon_Scroll\", " + at(0, 800) + ", \"size\": [100, 100]}, "
-            "{\"kind\": \"CheckBox\", \"name\": \"dress_btn_up\", " + at(300, 500) +
+                boxes +
+                "]}, "
+                "{\"kind\": \"Widget\", \"name\": \"dress_icon_Scroll\", " +
+                at(0, 800) +
+                ", \"size\": [100, 100]}, "
+                "{\"kind\": \"CheckBox\", \"name\": \"dress_btn_up\", " +
+                at(300, 500) +
                 ", \"background\": \"fix/btn.png\", \"cross\": \"fix/slot.png\"}, "
-            "{\"kind\": \"Layout\", \"name\": \"dress_abs\", \"size\": [200, 100], " + at(0, 600) + ", \"children\": [" +
-                button("public_btn_back", 40, 40) + ", " + button("public_btn_next", 100, 40) + ", " +
-                button("public_btn_more", 160, 40) + "]}, " +
-            button("next", 300, 700) + "]}}");
+                "{\"kind\": \"Layout\", \"name\": \"dress_abs\", \"size\": [200, 100], " +
+                at(0, 600) + ", \"children\": [" + button("public_btn_back", 40, 40) + ", " +
+                button("public_btn_next", 100, 40) + ", " + button("public_btn_more", 160, 40) + "]}, " +
+                button("next", 300, 700) + "]}}");
 
         std::vector<std::string> bar = {"{\"kind\": \"CheckBox\", \"name\": \"pubic_btn_close\", " + at(40, 940) +
                                         ", \"background\": \"fix/btn.png\", \"cross\": \"fix/slot.png\"}"};
@@ -235,16 +267,6 @@ protected:
 
     // ---- playing ----
 
-    static engine::Vec2 centreOf(engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace(
-            engine::Vec2(static_cast<float>(size.width / 2), static_cast<float>(size.height / 2)));
-    }
-    void tapNode(engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Vec2 p = centreOf(node);
-        h->tap(p.x, p.y);
-    }
     engine::ui::Widget* widget(DressUpScene* s, const std::string& name) const {
         return engine::ui::Helper::seekWidgetByName(s->getRoot(), name);
     }
@@ -284,12 +306,6 @@ protected:
     }
     static int effects(const std::string& path) {
         return engine::SimpleAudioEngine::getInstance()->count("playEffect", path);
-    }
-    // Steps until the running scene holds a T (at most `seconds`).
-    template <class T>
-    T* waitFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !runningLayer<T>(); ++i) h->step();
-        return runningLayer<T>();
     }
 };
 

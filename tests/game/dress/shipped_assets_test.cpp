@@ -3,39 +3,12 @@
 // looks up, so a new game's model comes dressed, every category shows its
 // cards, and a card tapped in the grid goes on the model. Skipped when the
 // asset folder has not been built.
-#include <filesystem>
-
-#include "DressFixture.h"
+#include "ShippedFixture.h"
 
 using namespace engine;
 
 namespace dress_test {
 namespace {
-
-const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
-
-class ShippedAssetsTest : public salon_test::JavaGameTest {
-protected:
-    // The built asset folder is the asset root; the temp folder stays the
-    // writable path.
-    void configureFiles(FileUtils* files) override {
-        files->setDefaultResourceRootPath(kAssets);
-        files->addSearchPath("content/");
-    }
-    void SetUp() override {
-        if (!std::filesystem::exists(kAssets + "studio/ui/dress.json")) GTEST_SKIP() << "asset folder not built";
-        JavaGameTest::SetUp();
-        setJavaProperty("salon.assets", kAssets);
-        resetGame(0);
-    }
-    void TearDown() override {
-        if (root.empty()) return;
-        h.reset();
-        GameData::getInstance()->clearGameArmature();
-        RewardingService::destroyInstance();
-        JavaGameTest::TearDown();
-    }
-};
 
 std::string picture(Armature* model, const std::string& boneName) {
     Bone* bone = model->getBone(boneName);
@@ -72,8 +45,8 @@ TEST_F(ShippedAssetsTest, TheSceneDressesItsModelAndFillsEveryGrid) {
         }
         h->advance(1.1);
     }
-    for (const char* name : {"dress_item_bg", "desk", "dress_btn_up", "dress_abs", "next", "dress_Scroll",
-                             "dress_icon_Scroll"})
+    for (const char* name :
+         {"dress_item_bg", "desk", "dress_btn_up", "dress_abs", "next", "dress_Scroll", "dress_icon_Scroll"})
         EXPECT_NE(ui::Helper::seekWidgetByName(s->getRoot(), name), nullptr) << name;
 }
 

@@ -1,0 +1,208 @@
+// The make-up painted in the make-up scene, as the player sees it on the
+// model of the dress-up and then of the photo, on the shipped asset set: a
+// stroke of lip colour, eye shadow or blusher is painted with the tool
+// dragged out of the bar, the next tool and the dress-up's "next" carry the
+// model on, and in each drawn frame the paint (the pixels that change when
+// the two make-up pictures are hidden) lies on her face: lips on the mouth,
+// the shadow on the eye, the blusher on the cheek of the same side.
+#include <algorithm>
+#include <cmath>
+
+#include "ShippedFixture.h"
+#include "communal/tool_core/Tool.h"
+#include "communal/tool_core/ToolPageControl.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "scene/MakeUpScene.h"
+#include "scene/PhotoScene.h"
+
+using namespace engine;
+
+namespace dress_test {
+namespace {
+
+// Where a painted part belongs on the dress-up and photo model.
+enum class Feature { kMouth, kLeftEye, kLeftCheek };
+
+struct Case {
+    const char* what;
+    int page, tool;           // the make-up tool
+    const char* paintedBone;  // the make-up model's bone it paints
+    Feature feature;
+    int model;
+};
+
+// The painted pixels of a drawn frame, in window points (y up).
+struct Paint {
+    int count = 0;
+    double x = 0, y = 0;  // centroid
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+};
+
+// A display's box in window points.
+Rect worldBox(Node* display) {
+    const Size s = display->getContentSize();
+    const Vec2 a = display->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = display->convertToWorldSpace(Vec2(s.width, s.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+class MakeUpCarriedTest : public ShippedAssetsTest, public testing::WithParamInterface<Case> {
+protected:
+    Node* display(Armature* model, const char* bone) const {
+        Bone* b = model ? model->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+
+    // Drags the tool out of the bar onto `at` and rubs it to and fro there.
+    void paintWith(Tool* tool, const Vec2& at) {
+        ASSERT_NE(tool, nullptr);
+        const Vec2 from = centreOf(tool);
+        h->touchDown(from.x, from.y);
+        const Vec2 out(from.x, from.y + 30);
+        h->touchMove(out.x, out.y);
+        for (int i = 1; i <= 8; ++i) {
+            const double f = i / 8.0;
+            h->touchMove(out.x + (at.x - 12 - out.x) * f, out.y + (at.y - out.y) * f);
+        }
+        for (int i = 0; i < 3; ++i) {
+            h->touchMove(at.x + 12, at.y);
+            h->touchMove(at.x - 12, at.y);
+        }
+        h->touchUp(at.x - 12, at.y);
+        h->step();
+    }
+
+    // The drawn frame's pixels that the model's make-up pictures change.
+    Paint paintOn(Armature* model) {
+        Paint paint;
+        Node* pictures[] = {display(model, "make"), display(model, "eye_shadow")};
+        bool wasVisible[2];
+        for (int i = 0; i < 2; ++i) {
+            wasVisible[i] = pictures[i] && pictures[i]->isVisible();
+            if (pictures[i]) pictures[i]->setVisible(true);
+        }
+        Image* with = utils::captureScreenImage();
+        for (Node* picture : pictures)
+            if (picture) picture->setVisible(false);
+        Image* without = utils::captureScreenImage();
+        for (int i = 0; i < 2; ++i)
+            if (pictures[i]) pictures[i]->setVisible(wasVisible[i]);
+        EXPECT_TRUE(with && without);
+        if (!with || !without) return paint;
+        // Points are pixels on this window.
+        EXPECT_EQ(with->getWidth(), 640);
+        const int w = with->getWidth(), hgt = with->getHeight();
+        const unsigned char* a = with->getData();
+        const unsigned char* b = without->getData();
+        for (int row = 0; row < hgt; ++row)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (static_cast<size_t>(row) * w + x) * 4;
+                int change = 0;
+                for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(a[i + c] - b[i + c]));
+                if (change < 16) continue;
+                const double px = x + 0.5, py = hgt - row - 0.5;
+                ++paint.count;
+                paint.x += px;
+                paint.y += py;
+                paint.minX = std::min(paint.minX, px);
+                paint.maxX = std::max(paint.maxX, px);
+                paint.minY = std::min(paint.minY, py);
+                paint.maxY = std::max(paint.maxY, py);
+            }
+        with->release();
+        without->release();
+        if (paint.count) {
+            paint.x /= paint.count;
+            paint.y /= paint.count;
+        }
+        return paint;
+    }
+
+    // The paint lies on her face, at the feature it was painted on.
+    void expectOnTheFace(Armature* model, Feature feature) {
+        ASSERT_NE(model, nullptr);
+        Node* lips = display(model, "f_rouge");
+        Node* eyes = display(model, "f_eye");
+        ASSERT_TRUE(lips && eyes);
+        const Rect mouth = worldBox(lips);
+        const Rect eyeBand = worldBox(eyes);
+        const Paint p = paintOn(model);
+        ASSERT_GT(p.count, 20) << "no paint on the screen";
+        SCOPED_TRACE(testing::Message() << "paint centred at (" << p.x << ", " << p.y << "), from (" << p.minX << ", "
+                                        << p.minY << ") to (" << p.maxX << ", " << p.maxY << "); mouth "
+                                        << mouth.getMidX() << ", " << mouth.getMidY() << "; eyes "
+                                        << eyeBand.getMinX() << ".." << eyeBand.getMaxX() << ", " << eyeBand.getMinY()
+                                        << ".." << eyeBand.getMaxY());
+        // Nothing strays off the face: the span from the mouth to the eyes.
+        const double margin = 12;
+        EXPECT_GE(p.minX, eyeBand.getMinX() - margin);
+        EXPECT_LE(p.maxX, eyeBand.getMaxX() + margin);
+        EXPECT_GE(p.minY, mouth.getMinY() - margin);
+        EXPECT_LE(p.maxY, eyeBand.getMaxY() + margin);
+        switch (feature) {
+            case Feature::kMouth:
+                EXPECT_TRUE(mouth.containsPoint(Vec2(p.x, p.y)));
+                break;
+            case Feature::kLeftEye:
+                EXPECT_TRUE(eyeBand.containsPoint(Vec2(p.x, p.y)));
+                EXPECT_LT(p.x, eyeBand.getMidX());
+                break;
+            case Feature::kLeftCheek:
+                EXPECT_LT(p.x, eyeBand.getMidX());
+                EXPECT_GT(p.x, eyeBand.getMinX());
+                EXPECT_GT(p.y, mouth.getMidY());
+                EXPECT_LT(p.y, eyeBand.getMidY());
+                break;
+        }
+    }
+};
+
+TEST_P(MakeUpCarriedTest, PaintedMakeUpLandsOnHerFaceInTheDressUpAndThePhoto) {
+    const Case& c = GetParam();
+    resetGame(c.model);
+    Scene* scene = MakeUpScene::scene();
+    ASSERT_NE(scene, nullptr);
+    h->runScene(scene);
+    h->advance(1.2);
+    auto* makeUp = runningLayer<MakeUpScene>();
+    ASSERT_NE(makeUp, nullptr);
+    ToolPageControl* bar = makeUp->getToolBar();
+    ASSERT_NE(bar, nullptr);
+    // The painted bone's place on the screen.
+    Armature* face = makeUp->getModel();
+    Bone* target = face ? face->getBone(c.paintedBone) : nullptr;
+    ASSERT_NE(target, nullptr);
+    const AffineTransform& place = target->getNodeToArmatureTransform();
+    const Vec2 at = face->convertToWorldSpace(Vec2(place.tx, place.ty));
+    bar->scrollToPage(c.page - 1, true);
+    h->advance(0.3);
+    paintWith(bar->getTool(c.page, c.tool), at);
+    h->advance(0.3);
+    bar->scrollToPage(9, true);
+    h->advance(0.3);
+    tapNode(bar->getTool(10, 3));
+
+    DressUpScene* dress = waitFor<DressUpScene>(6);
+    ASSERT_NE(dress, nullptr);
+    h->advance(2.0);
+    {
+        SCOPED_TRACE("dress-up");
+        expectOnTheFace(dress->getModel(), c.feature);
+    }
+    tapNode(ui::Helper::seekWidgetByName(dress->getRoot(), "next"));
+    PhotoScene* photo = waitFor<PhotoScene>(6);
+    ASSERT_NE(photo, nullptr);
+    h->advance(1.5);
+    SCOPED_TRACE("photo");
+    expectOnTheFace(photo->getModel(), c.feature);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MakeUpCarriedTest,
+                         testing::Values(Case{"lips", 7, 1, "lip_gross", Feature::kMouth, 0},
+                                         Case{"shadow", 3, 1, "eye_shadow_1", Feature::kLeftEye, 1},
+                                         Case{"blusher", 5, 1, "blusher_1", Feature::kLeftCheek, 3}),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace dress_test
