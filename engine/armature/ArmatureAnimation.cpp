@@ -59,6 +59,16 @@ size_t keyframeAt(const std::vector<FrameData>& frames, double frame) {
     return k;
 }
 
+// Poses a bone: a colour-keyed track gives its alpha and colour to the
+// bone's display, and the bone's own tween then carries none.
+void applyPose(Bone* bone, BaseData pose, bool colourKeyed) {
+    if (colourKeyed) {
+        bone->setMovementColour(pose);
+        pose.a = pose.r = pose.g = pose.b = 255;
+    }
+    bone->setTweenData(pose);
+}
+
 BaseData tweenAt(const std::vector<FrameData>& frames, double frame) {
     if (frames.empty()) return BaseData();
     size_t k = keyframeAt(frames, frame);
@@ -113,7 +123,19 @@ void ArmatureAnimation::startMovement(const MovementData* m, int durationTo, int
     m_startPending = m_durationTo <= 0;
     m_blendFrom.clear();
     if (m_armature)
-        for (Bone* b : m_armature->getBoneList()) m_blendFrom.push_back(b->getTweenData());
+        for (Bone* b : m_armature->getBoneList()) {
+            BaseData from = b->getTweenData();
+            // A colour-keyed track blends in from what the display shows.
+            auto it = m->movBoneDataDic.find(b->getName());
+            Node* d = b->getDisplayRenderNode();
+            if (d && it != m->movBoneDataDic.end() && it->second.colourKeyed) {
+                from.a = d->getOpacity();
+                from.r = d->getColor().r;
+                from.g = d->getColor().g;
+                from.b = d->getColor().b;
+            }
+            m_blendFrom.push_back(from);
+        }
     m_lastKeyframe.assign(m_blendFrom.size(), -1);
 }
 
@@ -176,7 +198,6 @@ void ArmatureAnimation::poseAt(double frame, bool allowDisplayChange) {
             continue;
         }
         const auto& frames = it->second.frameList;
-        bone->setTweenData(tweenAt(frames, frame));
         if (allowDisplayChange) {
             int k = static_cast<int>(keyframeAt(frames, frame));
             if (k != m_lastKeyframe[i]) {
@@ -185,6 +206,8 @@ void ArmatureAnimation::poseAt(double frame, bool allowDisplayChange) {
                 if (f.hasDisplayIndex) bone->changeDisplayWithIndex(f.displayIndex, false);
             }
         }
+        // After the display change: the keyed colour goes to the display shown.
+        applyPose(bone, tweenAt(frames, frame), it->second.colourKeyed);
     }
 }
 
@@ -227,9 +250,13 @@ void ArmatureAnimation::update(float dt) {
             const auto& bones = m_armature->getBoneList();
             for (size_t i = 0; i < bones.size() && i < m_blendFrom.size(); ++i) {
                 BaseData target;
+                bool colourKeyed = false;
                 auto it = m_movement->movBoneDataDic.find(bones[i]->getName());
-                if (it != m_movement->movBoneDataDic.end()) target = tweenAt(it->second.frameList, 0);
-                bones[i]->setTweenData(lerpPose(m_blendFrom[i], target, w));
+                if (it != m_movement->movBoneDataDic.end()) {
+                    target = tweenAt(it->second.frameList, 0);
+                    colourKeyed = it->second.colourKeyed;
+                }
+                applyPose(bones[i], lerpPose(m_blendFrom[i], target, w), colourKeyed);
             }
             return;
         }

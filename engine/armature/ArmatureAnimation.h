@@ -25,6 +25,12 @@
 // another movement or remove the armature: the armature is kept alive and
 // the callback copied for the call.
 //
+// Colour: a bone whose keyframes in the movement give an alpha or a colour
+// has them set as its display's own opacity and colour each time the
+// movement poses it (keyframes without them count as 255); the displays of
+// other bones keep what the game gave them. A movement that has stopped or
+// completed sets nothing more.
+//
 // pause()/resume() hold and release the play head; stop() ends the
 // movement (no event), keeping the current pose.
 #pragma once

@@ -228,6 +228,7 @@ MovementData readMovement(const json& o, const std::string& where, const Armatur
             for (size_t i = 0; i < it.value().size(); ++i) {
                 FrameData f = readFrame(it.value()[i], bw + "[" + std::to_string(i) + "]", m.duration, *bone);
                 if (!seen.insert(f.frameID).second) fail(bw, "two keyframes at frame " + std::to_string(f.frameID));
+                mb.colourKeyed = mb.colourKeyed || f.isUseColorInfo;
                 mb.frameList.push_back(f);
             }
             std::stable_sort(mb.frameList.begin(), mb.frameList.end(),

@@ -18,7 +18,8 @@
 //    both axes, "skewX"/"skewY" add to one axis each; so a clockwise
 //    rotation r is skewX = rad(r), skewY = -rad(r);
 //  - keyframe values are relative to the bone's rest pose: x, y, skews
-//    and z add, scales multiply, alpha and colour multiply (255 = as is).
+//    and z add, scales multiply; alpha and colour are the values the
+//    movement gives the bone's display (see MovementBoneData::colourKeyed).
 //
 // Ownership: the data of one file is immutable once parsed and shared
 // (std::shared_ptr) by the data manager and every armature made from it, so
@@ -77,6 +78,11 @@ struct FrameData : BaseData {
 struct MovementBoneData {
     std::string name;
     std::vector<FrameData> frameList;  // sorted by frameID, unique frames
+    // Some keyframe gives an alpha or a colour: while the movement poses
+    // the bone, it sets the opacity and colour of the bone's display (the
+    // ones the game reads and sets), keyframes without them counting as
+    // 255. Without, the movement leaves them to the game.
+    bool colourKeyed = false;
 };
 
 struct MovementData {

@@ -174,10 +174,16 @@ void Bone::pushDisplayState(uint8_t parentOpacity, const Color3B& parentColor, b
     if (transforms) d->setAdditionalTransform(&m_toArmature);
     if (m_blendDirty)
         if (Sprite* s = dynamic_cast<Sprite*>(d)) s->setBlendFunc(m_blendFunc);
-    auto mul = [](int a, int b) { return static_cast<uint8_t>(a * b / 255); };
-    d->updateDisplayedOpacity(mul(parentOpacity, m_tween.a));
-    d->updateDisplayedColor(
-        Color3B(mul(parentColor.r, m_tween.r), mul(parentColor.g, m_tween.g), mul(parentColor.b, m_tween.b)));
+    d->updateDisplayedOpacity(parentOpacity);
+    d->updateDisplayedColor(parentColor);
+}
+
+void Bone::setMovementColour(const BaseData& pose) {
+    Node* d = getDisplayRenderNode();
+    if (!d) return;
+    auto channel = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    d->setOpacity(channel(pose.a));
+    d->setColor(Color3B(channel(pose.r), channel(pose.g), channel(pose.b)));
 }
 
 }  // namespace engine

@@ -19,6 +19,13 @@
 // Skins get the armature as their parent link; other nodes keep none, so
 // their root space is the armature's space.
 //
+// Opacity and colour: a display is drawn with its own opacity and colour
+// (those the game sets and reads, for example to hide a bone) times the
+// armature's. A movement that keys a bone's alpha or colour sets the
+// display's own values as it poses the bone (setMovementColour), so a
+// blink shows a picture the game had hidden, and once the movement has
+// stopped or completed the game's next setting holds.
+//
 // Blend: setBlendFunc is stored, readable, and applied to sprite displays
 // when the armature next pushes transforms.
 #pragma once
@@ -75,9 +82,12 @@ public:
     void setParentBone(Bone* parent);
     void initWithBoneData(const BoneData& data);
     void setTweenData(const BaseData& tween) { m_tween = tween; }
+    // The alpha and colour of a pose (a movement's keyed values) given to
+    // the display shown now; nothing without one.
+    void setMovementColour(const BaseData& pose);
     void updateTransform();       // recompute m_toArmature from parent
-    // Pushes to the shown display: transform (when asked), blend, opacity
-    // and colour.
+    // Pushes to the shown display: transform (when asked), blend, and the
+    // armature's opacity and colour over the display's own.
     void pushDisplayState(uint8_t parentOpacity, const Color3B& parentColor, bool transforms);
     void detachDisplays();        // armature going: drop parent links
 

@@ -191,6 +191,48 @@ TEST_F(ArmatureTest, DisplayOpacityVisibilityAndBlendAreKeptAndDrawn) {
     EXPECT_EQ(dynamic_cast<Sprite*>(body)->getBlendFunc(), BlendFunc::ADDITIVE);
 }
 
+TEST_F(ArmatureTest, KeyedAlphaShowsAHiddenDisplayAndLeavesItToTheGameOnceDone) {
+    Armature* a = make();
+    scene->addChild(a);
+    h->step();
+    Node* body = a->getBone("body")->getDisplayRenderNode();
+    // (110, 30): inside the body at rest and moved 24 along, clear of the hand.
+    body->setOpacity(0);  // the game hides it
+    // A movement that keys no alpha for the body leaves it hidden.
+    a->getAnimation()->play("once");
+    for (int i = 0; i < 10; ++i) h->step();
+    EXPECT_EQ(body->getOpacity(), 0);
+    EXPECT_EQ(alphaAt(a, 110, 30), 0);
+
+    // The blink (8 frames at 24 per second, shown from frame 2 to 6) shows it.
+    a->getAnimation()->play("blink");
+    int shown = 0;
+    for (int i = 0; i < 25; ++i) {
+        h->step();
+        if (alphaAt(a, 110, 30) == 255) ++shown;
+    }
+    EXPECT_TRUE(a->getAnimation()->isComplete());
+    EXPECT_GE(shown, 8);  // 4 of its frames: about 10 of the director's
+    EXPECT_LE(shown, 12);
+    EXPECT_EQ(alphaAt(a, 110, 30), 0);  // it ends hidden, as it began
+
+    // Done, it holds nothing: the game shows the display and it stays shown.
+    body->setOpacity(255);
+    h->step(3);
+    EXPECT_EQ(alphaAt(a, 110, 30), 255);
+
+    // Stopped in the middle of a blink, it leaves the display to the game.
+    a->getAnimation()->play("blink");
+    h->step(2);
+    a->getAnimation()->stop();
+    body->setOpacity(0);
+    h->step(10);
+    EXPECT_EQ(alphaAt(a, 110, 30), 0);
+    body->setOpacity(255);
+    h->step(10);
+    EXPECT_EQ(alphaAt(a, 110, 30), 255);
+}
+
 struct Event {
     int step;
     std::string what;
@@ -234,11 +276,11 @@ TEST_F(ArmatureTest, MovementAndFrameEventsComeAtTheirTimes) {
     for (step = 1; step <= 46; ++step) {
         h->step();
         if (step == 1) {
-            // Alpha tweens from 128 at frame 0 towards 255 at frame 3: drawn
-            // opacity follows, the display's own opacity stays the game's.
+            // Alpha tweens from 128 at frame 0 towards 255 at frame 3: the
+            // display's opacity follows, and it is drawn so.
             EXPECT_GE(body->getDisplayedOpacity(), 128);
             EXPECT_LT(body->getDisplayedOpacity(), 160);
-            EXPECT_EQ(body->getOpacity(), 255);
+            EXPECT_EQ(body->getOpacity(), body->getDisplayedOpacity());
         }
     }
     EXPECT_EQ(events, (std::vector<Event>{{1, "start loop"}, {15, "loop loop"}, {30, "loop loop"}, {45, "loop loop"}}));

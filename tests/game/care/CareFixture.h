@@ -32,6 +32,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -205,6 +206,58 @@ protected:
         int n = 0;
         for (const std::string& l : lines) n += effectCount(l);
         return n;
+    }
+
+    // The colour the player sees at world point `p` (y up) in the frame
+    // drawn now, as red, green and blue.
+    static engine::Color3B seenAt(const engine::Vec2& p) {
+        engine::Image* frame = engine::utils::captureScreenImage();
+        if (!frame) return engine::Color3B(0, 0, 0);
+        const engine::Size world = engine::Director::getInstance()->getWinSize();
+        const int x = static_cast<int>(p.x * frame->getWidth() / world.width);
+        const int row = frame->getHeight() - 1 - static_cast<int>(p.y * frame->getHeight() / world.height);
+        engine::Color3B c(0, 0, 0);
+        if (x >= 0 && x < frame->getWidth() && row >= 0 && row < frame->getHeight()) {
+            const unsigned char* px = frame->getData() + (static_cast<size_t>(row) * frame->getWidth() + x) * 4;
+            c = engine::Color3B(px[0], px[1], px[2]);
+        }
+        frame->release();
+        return c;
+    }
+
+    // The eye tests draw the closed eyes in magenta: whether the player
+    // sees magenta at the middle of `picture` in the frame drawn now.
+    static bool magentaSeenOn(engine::Node* picture) {
+        if (!picture) return false;
+        const engine::Color3B c = seenAt(centreOf(picture));
+        return c.r > 200 && c.g < 60 && c.b > 200;
+    }
+    // Runs `seconds` of frames; how many of them show magenta on `picture`.
+    int framesMagentaOn(engine::Node* picture, double seconds) {
+        int seen = 0;
+        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+            h->step();
+            if (magentaSeenOn(picture)) ++seen;
+        }
+        return seen;
+    }
+
+    // A care model's blink as the player sees it, from 1.1 s after entry
+    // (startCare): the closed eyes (magenta, `closed`) are not seen until
+    // the blink 3 s after entry, which shows them for 4 of its 8 frames at
+    // 24 a second (about 10 frames of the screen), and are gone after it.
+    void expectFirstBlinkSeen(engine::Node* closed) {
+        EXPECT_FALSE(magentaSeenOn(closed));
+        EXPECT_EQ(framesMagentaOn(closed, 1.8), 0);
+        const int blink = framesMagentaOn(closed, 0.6);
+        EXPECT_GE(blink, 8);
+        EXPECT_LE(blink, 12);
+        EXPECT_FALSE(magentaSeenOn(closed));
+    }
+    // Just after the eyes opened: no closed eyes for 3 s, then a blink.
+    void expectBlinkSeenAgain(engine::Node* closed) {
+        EXPECT_EQ(framesMagentaOn(closed, 2.8), 0);
+        EXPECT_GE(framesMagentaOn(closed, 0.8), 8);
     }
 
     engine::Vec2 finger;

@@ -1,8 +1,8 @@
 // The bath's tool rules played through the real dispatcher and clock: the
 // candles and their busy flag, bath bombs and the water, the fish behind
 // its reward lock and its swim, washers handing their bubbles to the
-// shower, eyes closing and the shower water, the dryer and towel on the
-// hair, the cream, and the voice lines.
+// shower, eyes blinking and closing (seen in drawn frames) and the shower
+// water, the dryer and towel on the hair, the cream, and the voice lines.
 #include <gtest/gtest.h>
 
 #include "BathFixture.h"
@@ -257,6 +257,31 @@ TEST_F(BathRulesTest, WashersCloseTheEyesAndHandTheirBubblesToTheShower) {
     EXPECT_LE(effectCount("sound/model/Spa/spa_hmm,your hands feel so soft.mp3"), 1);
     EXPECT_LE(effectCount("sound/model/Bath/bath_be careful with my eyes.mp3"), 1);
     EXPECT_EQ(rinse->m_vResults.size(), 4u);
+}
+
+TEST_F(BathRulesTest, TheClosedEyesAreSeenInEveryBlinkAndWhileAToolKeepsThemShut) {
+    // The closed eyes in magenta, as the player would see them.
+    putPicture("studio/animation/bath/model/model1/h_close_eye.png", 60, 24, 255, 0, 255);
+    ASSERT_NE(start(), nullptr);
+    Node* closed = display("h_close_eye");
+    expectFirstBlinkSeen(closed);
+
+    // Every tool that shuts them, pulled out past the tub and the head so
+    // that nothing covers the face: seen while held, gone on letting go.
+    const std::pair<int, int> shutters[] = {{3, 1}, {3, 2}, {3, 3}, {3, 5}, {4, 1}, {4, 2}, {5, 1}, {5, 2}};
+    for (auto [page, index] : shutters) {
+        if (bath->getToolBar()->getCurPageIndex() + 1 != page) {
+            goPage(page);
+            h->advance(0.6);  // the zoom of the drying page
+        }
+        pullAside(tool(page, index));
+        h->advance(0.5);
+        EXPECT_TRUE(magentaSeenOn(closed)) << page << "," << index;
+        release();
+        h->step();
+        EXPECT_FALSE(magentaSeenOn(closed)) << page << "," << index;
+    }
+    expectBlinkSeenAgain(closed);
 }
 
 TEST_F(BathRulesTest, TheShowersRunWaterOverClosedEyesUntilTheyAreLetGo) {
