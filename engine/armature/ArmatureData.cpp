@@ -153,6 +153,7 @@ DisplayData readDisplay(const json& o, const std::string& where) {
             fail(where + ".anchor", "expected [x, y]");
         d.anchorPoint = Vec2((*a)[0].get<double>(), (*a)[1].get<double>());
     }
+    d.opacity = getInt(o, "opacity", 255, where, 0, 255);
     return d;
 }
 

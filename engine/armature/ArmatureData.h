@@ -56,6 +56,7 @@ struct DisplayData {
     std::string displayName;  // picture path for SPRITE
     BaseData skinData;        // the skin's placement in its bone's space
     Vec2 anchorPoint{0.5, 0.5};
+    int opacity = 255;  // the skin's own opacity when the armature is built
 };
 
 struct BoneData : BaseData {

@@ -56,6 +56,7 @@ void Bone::initWithBoneData(const BoneData& data) {
             if (skin) {
                 skin->setSkinData(dd.skinData);
                 skin->setAnchorPoint(dd.anchorPoint);
+                skin->setOpacity(static_cast<uint8_t>(dd.opacity));
                 node = skin;
             }
         }

@@ -185,6 +185,20 @@ TEST_F(ArmatureTest, DisplayOpacityVisibilityAndBlendAreKeptAndDrawn) {
     EXPECT_EQ(alphaAt(a, 90, 30), 0);
     a->setOpacity(255);
 
+    // A display the file starts transparent stays so until the game shows it.
+    Bone* arm = a->getBone("arm");
+    EXPECT_EQ(arm->getDisplayRenderNode()->getOpacity(), 255);
+    arm->changeDisplayWithIndex(1, true);
+    h->step();
+    Node* second = arm->getDisplayRenderNode();
+    EXPECT_EQ(second->getOpacity(), 0);
+    const Vec2 at = second->convertToWorldSpace(Vec2(10, 5));
+    body->setVisible(false);  // the body lies under part of the arm
+    EXPECT_EQ(alphaAt(a, int(at.x), int(at.y)), 0);
+    second->setOpacity(255);
+    EXPECT_EQ(alphaAt(a, int(at.x), int(at.y)), 255);
+    body->setVisible(true);
+
     a->getBone("body")->setBlendFunc(BlendFunc::ADDITIVE);
     EXPECT_EQ(a->getBone("body")->getBlendFunc(), BlendFunc::ADDITIVE);
     h->step();
