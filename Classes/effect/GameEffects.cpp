@@ -406,6 +406,10 @@ void AfterEyeMask::execute(Tool* tool, bool) {
     tool->m_pDefaultImg->setOpacity(255);
     tool->m_pUseImg->setPosition(tool->m_useOriginPos);
     tool->m_pUseImg->setVisible(false);
+    // The stop froze the lift and wobble of the press half way: the frame
+    // goes back upright to where it rests in the bar.
+    tool->m_pSelectImg->setRotation(0);
+    tool->m_pSelectImg->setPosition(tool->m_selectOriginPos);
     // A half picked up but not placed comes back; a placed (hidden) one
     // stays hidden.
     for (int tag : {kLeftHalfTag, kRightHalfTag})

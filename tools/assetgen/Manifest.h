@@ -17,6 +17,7 @@
 //     frame C          a 4-pixel outline, transparent inside
 //     round C          a rounded button with a darker rim
 //     ellipse C        an ellipse touching the edges, transparent corners
+//     left C, right C  an ellipse filling the left or right half, the other half clear
 //     star C           a five-pointed star
 //     figure C         a standing figure (hair, head, eyes, lips, dress)
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin

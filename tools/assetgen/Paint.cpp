@@ -151,6 +151,13 @@ Canvas paint(const Entry& e) {
     } else if (e.look == "ellipse") {
         ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
         labelW = W * 0.7;
+    } else if (e.look == "left" || e.look == "right") {
+        // One half of a pair laid over each other: the ellipse fills its own
+        // half and leaves the other clear, so the two read side by side.
+        double cx = e.look == "left" ? W / 4 : W * 3 / 4;
+        ellipse(wk, c0, cx, H / 2, W / 4, H / 2);
+        if (labelled) text(wk, e.label, cx, labelCy, W / 2 * 0.7, labelH, labelInk);
+        labelled = false;
     } else if (e.look == "star") {
         std::vector<std::pair<double, double>> poly;
         for (int i = 0; i < 10; ++i) {

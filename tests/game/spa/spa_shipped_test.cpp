@@ -1,0 +1,127 @@
+// The spa on the shipped asset set (the build's asset folder; skipped when
+// it has not been made), looked at in the drawn frame as the player sees
+// it: the bathrobe over the neck, a squeezed pimple leaving its mark where
+// it was, the concealer wiping the dark circles, the two halves of a mask
+// tool side by side, and a mask tool standing upright again once its half
+// is on an eye.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SpaFixture.h"
+#include "communal/GameDataAccess.h"
+#include "engine/render/Sprite.h"
+#include "support/DrawnFrame.h"
+
+using namespace engine;
+using salon_test::DrawnFrame;
+using salon_test::Pixel;
+
+namespace spa_test {
+namespace {
+
+class SpaShippedTest : public SpaTest {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(std::string(SALON_ASSET_DIR) + "/content/spa/SpaConfig.csv")) {
+            GTEST_SKIP() << "no built asset folder at " << SALON_ASSET_DIR;
+        }
+        SpaTest::SetUp();
+        FileUtils::getInstance()->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
+        FileUtils::getInstance()->addSearchPath("content/");
+        GameDataAccess::getInstance()->setRewardNumber(100);  // every tool free
+    }
+    // The box a display covers on screen, in world points.
+    static Rect worldBox(Node* n) {
+        const Size s = n->getContentSize();
+        Vec2 a = n->convertToWorldSpace(Vec2(0, 0)), b = n->convertToWorldSpace(Vec2(s.width, s.height));
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+    static Pixel seen(const Vec2& at) { return DrawnFrame().at(at); }
+};
+
+TEST_F(SpaShippedTest, TheBathrobeCoversTheFootOfHerNeck) {
+    ASSERT_NE(start(), nullptr);
+    const Rect neck = worldBox(display("neck")), robe = worldBox(display("bathrobe"));
+    // Low on the neck, inside the robe's opening.
+    const Vec2 at(neck.getMidX(), std::max(neck.getMinY(), robe.getMinY()) + 12);
+    ASSERT_TRUE(robe.containsPoint(at) && neck.containsPoint(at));
+    const Pixel skin{0xf3, 0xc9, 0xa8, 255};
+    EXPECT_GT(seen(at).distance(skin), 40) << "the neck is drawn over the bathrobe";
+}
+
+TEST_F(SpaShippedTest, ASqueezedPimpleShowsItsMarkWhereItWas) {
+    ASSERT_NE(start(), nullptr);
+    goPage(3);
+    const Vec2 pimple = centreOf(display("doudou_2"));
+    const Pixel before = seen(pimple);
+    pull(tool(3, 1), pimple + Vec2(0, -40));
+    for (int k = 0; k < 8; ++k) h->touchMove(pimple.x + (k % 2 ? 6 : -6), pimple.y);
+    finger = pimple;
+    release();
+    h->advance(1.5);  // the pus has popped and gone
+    EXPECT_GT(display("pimple_marks_2")->getOpacity(), 0);
+    EXPECT_GT(seen(pimple).distance(before), 40) << "the mark is hidden under the pimple";
+}
+
+TEST_F(SpaShippedTest, TheConcealerWipesTheDarkCirclesWhereItPasses) {
+    ASSERT_NE(start(), nullptr);
+    goPage(6);
+    // The painter has no parent: it stands in the armature's space, its
+    // canvas centred on the bone. A spot on the left of the circles.
+    Node* painter = display("dark_circles_1");
+    const Vec2 centre = model()->convertToWorldSpace(painter->getNodeToParentTransform().apply(Vec2(0, 0)));
+    const Vec2 line = centre + Vec2(-painter->getContentSize().width / 4, 0);
+    // A spot the brush passes over, a little off the line the finger draws.
+    const Vec2 spot = line + Vec2(0, 8);
+    const Pixel before = seen(spot);
+    pull(tool(6, 1), line);
+    // Back and forth along the line for a second.
+    for (int k = 0; k < 20; ++k) {
+        h->touchMove(line.x + (k % 2 ? 20 : -20), line.y);
+        h->advance(0.05);
+    }
+    finger = line;
+    release();
+    h->advance(0.5);
+    EXPECT_GT(seen(spot).distance(before), 40) << "the concealer leaves the dark circle as it was";
+}
+
+TEST_F(SpaShippedTest, AMaskToolShowsBothHalvesAndTheGapOfTheOneInHand) {
+    ASSERT_NE(start(), nullptr);
+    goPage(5);
+    Tool* t = tool(5, 1);
+    // The middle of each half, above its label.
+    const Vec2 mid = centreOf(t), left = mid + Vec2(-22, 12), right = mid + Vec2(22, 12);
+    const Pixel leftAtRest = seen(left), rightAtRest = seen(right);
+    // Pick up the left half and hold it over the middle of the screen.
+    pullFrom(t, t->convertToWorldSpace(Vec2(t->getContentSize().width * 0.2, t->getContentSize().height / 2)),
+             Vec2(320, 600), 6);
+    // The finger keeps moving a little, so the carried picture follows it.
+    for (int k = 0; k < 30; ++k) h->touchMove(320 + (k % 2 ? 2 : -2), 600);
+    DrawnFrame held;
+    EXPECT_GT(held.at(left).distance(leftAtRest), 40) << "the left half still shows on the tool";
+    EXPECT_LE(held.at(right).distance(rightAtRest), 8) << "the right half went with it";
+    release();
+}
+
+TEST_F(SpaShippedTest, AMaskToolStandsUprightInTheBarAfterItsHalfIsOnAnEye) {
+    ASSERT_NE(start(), nullptr);
+    goPage(5);
+    Tool* t = tool(5, 1);
+    const Vec2 eye = centreOf(display("eye_mask_1"));
+    pullFrom(t, t->convertToWorldSpace(Vec2(t->getContentSize().width * 0.2, t->getContentSize().height / 2)), eye,
+             4);
+    h->advance(1.2);  // long enough for the lift and a good part of a wobble
+    for (int k = 0; k < 4; ++k) h->touchMove(eye.x + (k % 2 ? 3 : -3), eye.y);
+    finger = eye;
+    release();
+    h->advance(1.0);
+    EXPECT_GT(display("eye_mask_1")->getOpacity(), 0) << "the half went onto the eye";
+    EXPECT_NEAR(t->m_pSelectImg->getRotation(), 0, 1e-6);
+    EXPECT_NEAR(t->m_pSelectImg->getPosition().x, t->m_selectOriginPos.x, 1e-6);
+    EXPECT_NEAR(t->m_pSelectImg->getPosition().y, t->m_selectOriginPos.y, 1e-6);
+}
+
+}  // namespace
+}  // namespace spa_test

@@ -1,0 +1,63 @@
+// What the player sees: the running scene drawn now into the frame buffer
+// and read back, looked up by world point (design points, mapped to frame
+// pixels the way the view maps them, so tall frames and scaled ones work
+// alike). Tests ask "what colour is on screen where this bone or widget is
+// seen", not what the node tree says.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/Director.h"
+
+namespace salon_test {
+
+struct Pixel {
+    int r = 0, g = 0, b = 0, a = 0;
+    // The largest difference of the colour channels.
+    int distance(const Pixel& o) const {
+        return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)});
+    }
+};
+
+class DrawnFrame {
+public:
+    DrawnFrame() : m_image(engine::utils::captureScreenImage()) {}
+    ~DrawnFrame() {
+        if (m_image) m_image->release();
+    }
+    DrawnFrame(const DrawnFrame&) = delete;
+    DrawnFrame& operator=(const DrawnFrame&) = delete;
+
+    bool valid() const { return m_image != nullptr; }
+    int width() const { return m_image ? m_image->getWidth() : 0; }
+    int height() const { return m_image ? m_image->getHeight() : 0; }
+
+    // The pixel under a world point (premultiplied RGBA; all zero outside
+    // the frame).
+    Pixel at(const engine::Vec2& world) const {
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        engine::Vec2 px = view ? view->convertPointToFramePixel(world) : engine::Vec2(world.x, height() - world.y);
+        return pixel(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
+    }
+    // A frame pixel, top-left origin.
+    Pixel pixel(int x, int y) const {
+        if (!m_image || x < 0 || y < 0 || x >= width() || y >= height()) return {};
+        const unsigned char* d = m_image->getData() + (static_cast<size_t>(y) * width() + x) * 4;
+        return {d[0], d[1], d[2], d[3]};
+    }
+
+    // The frame as a PNG, to look at when a test fails.
+    bool save(const std::string& path) const { return m_image && m_image->saveToFile(path, true); }
+
+private:
+    engine::Image* m_image;
+};
+
+}  // namespace salon_test
