@@ -338,8 +338,13 @@ void Widget::visit(Renderer* renderer, const AffineTransform& parentTransform, u
     if (isTransformDirty()) flags |= FLAGS_TRANSFORM_DIRTY;
     m_modelViewTransform = parentTransform.concat(getNodeToParentTransform());
 
-    // The widget's own drawing (a panel's colour), then its renderers
-    // (pictures, titles), then the children.
+    // As for every node, children below zero go under the widget's own
+    // drawing; then the widget's own drawing (a panel's colour), its
+    // renderers (pictures, titles), and the other children.
+    sortAllChildren();
+    const auto& kids = m_children.data();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) kids[i]->visit(renderer, m_modelViewTransform, flags);
     if (renderer) {
         DrawPrimitives::Pass pass(renderer, m_modelViewTransform);
         draw(renderer, m_modelViewTransform, flags);
@@ -350,8 +355,7 @@ void Widget::visit(Renderer* renderer, const AffineTransform& parentTransform, u
         m_protectedDirty = false;
     }
     for (Node* p : m_protectedChildren.data()) p->visit(renderer, m_modelViewTransform, flags);
-    sortAllChildren();
-    for (Node* c : m_children.data()) c->visit(renderer, m_modelViewTransform, flags);
+    for (; i < kids.size(); ++i) kids[i]->visit(renderer, m_modelViewTransform, flags);
 }
 
 void Widget::onEnter() {

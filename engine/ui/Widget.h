@@ -24,7 +24,8 @@
 //  - setEnabled(false) shows the disabled state; highlighted = pressed.
 //  - Opacity and colour cascade to children and to the widget's own
 //    renderers (pictures, titles), which are kept outside getChildren()
-//    and drawn before the children.
+//    and drawn before the children of z-order 0 and above. Children below
+//    zero are drawn under the widget's own drawing, as for any node.
 //  - getLayoutParameter() never answers null: a widget without one gets an
 //    empty linear parameter (margin 0) on first use.
 #pragma once

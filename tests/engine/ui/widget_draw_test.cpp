@@ -1,12 +1,18 @@
 // Widgets in a drawn frame: a panel's colour and picture, a button's
-// picture, the clipping of a clipping panel, and the exit callback.
+// picture, children below and above a widget's own drawing, the clipping
+// of a clipping panel, and the exit callback.
 #include <gtest/gtest.h>
 
 #include "../ui/ContentFixture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+
+#include <functional>
 
 using namespace engine;
 using namespace engine::ui;
@@ -43,6 +49,54 @@ TEST_F(WidgetDrawTest, PanelColourAndButtonPicture) {
     EXPECT_EQ(pixel(panel, 150, 150), Color4B(0, 0, 0, 0));
     b->setVisible(false);
     EXPECT_EQ(pixel(panel, 50, 50), Color4B(255, 0, 0, 255));
+}
+
+// A child of negative z-order lies under the widget's own drawing (its
+// picture or colour), one of z-order 0 or more over it, for every widget
+// kind, as for plain nodes.
+TEST_F(WidgetDrawTest, ChildrenBelowZeroLieUnderTheWidgetsOwnDrawing) {
+    putPng("ui/green.png", 100, 100, 0, 255, 0);
+    putPng("ui/blue.png", 40, 40, 0, 0, 255);
+    struct Kind {
+        const char* name;
+        std::function<Widget*()> make;
+    };
+    const Kind kinds[] = {
+        {"Button", [] { return Button::create("ui/green.png"); }},
+        {"ImageView", [] { return ImageView::create("ui/green.png"); }},
+        {"CheckBox", [] { return CheckBox::create("ui/green.png", ""); }},
+        {"Layout colour",
+         [] {
+             Layout* panel = Layout::create();
+             panel->setContentSize(Size(100, 100));
+             panel->setBackGroundColorType(Layout::BackGroundColorType::SOLID);
+             panel->setBackGroundColor(Color3B(0, 255, 0));
+             return panel;
+         }},
+        {"Layout picture",
+         [] {
+             Layout* panel = Layout::create();
+             panel->setContentSize(Size(100, 100));
+             panel->setBackGroundImage("ui/green.png");
+             return panel;
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (int z : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(kind.name) + " z " + std::to_string(z));
+            Widget* w = kind.make();
+            ASSERT_NE(w, nullptr);
+            w->setAnchorPoint(Vec2(0, 0));
+            w->setPosition(Vec2(50, 50));
+            Sprite* child = Sprite::create("ui/blue.png");
+            ASSERT_NE(child, nullptr);
+            child->setPosition(Vec2(50, 50));
+            w->addChild(child, z);
+            const Color4B want = z < 0 ? Color4B(0, 255, 0, 255) : Color4B(0, 0, 255, 255);
+            EXPECT_EQ(pixel(w, 100, 100), want);
+            EXPECT_EQ(pixel(w, 60, 60), Color4B(0, 255, 0, 255));
+        }
+    }
 }
 
 TEST_F(WidgetDrawTest, AClippingPanelDrawsItsChildrenOnlyInsideIt) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
@@ -174,6 +176,36 @@ TEST_F(CarouselTest, ReleaseOnABagPicksItAndRemovesTheCarousel) {
     const auto sounds = audioEngine()->effectsPlayed();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "sound/ui/magic.mp3"), 1);
     c->release();
+}
+
+// Each card shows its outline and label (1.png) over the bag's body (2.png,
+// added under it): in the drawn frame the outline's ring and the label
+// mark are the outline's colour and the rest of the card the body's.
+TEST_F(CarouselTest, TheCardsOutlineAndLabelAreDrawnOverTheBody) {
+    for (int i = 1; i <= 4; ++i)
+        putPainted("bagDesign/bag/" + std::to_string(i) + "/1.png", 100, 100, [](int x, int row, unsigned char* px) {
+            const bool ring = x < 6 || row < 6 || x >= 94 || row >= 94;
+            const bool label = x >= 40 && x < 60 && row >= 40 && row < 60;
+            if (!ring && !label) return;
+            px[0] = 40, px[1] = 20, px[2] = 200, px[3] = 255;
+        });
+    BagChooseLayer* c = show(BagChooseLayer::create());
+    h->advance(2.1);
+    Node* card = c->getFirstItem();
+    for (int i = 1; i <= 4; ++i)
+        if (std::fabs(worldX(c->getItem(i)) - 320) < std::fabs(worldX(card) - 320)) card = c->getItem(i);
+    Image* frame = utils::captureScreenImage();
+    ASSERT_NE(frame, nullptr);
+    auto colourAt = [&](Vec2 local) {
+        const Vec2 p = card->convertToWorldSpace(local);
+        const int x = int(p.x), row = frame->getHeight() - 1 - int(p.y);
+        const unsigned char* px = frame->getData() + (size_t(row) * frame->getWidth() + x) * 4;
+        return Color3B(px[0], px[1], px[2]);
+    };
+    EXPECT_EQ(colourAt(Vec2(3, 50)), Color3B(40, 20, 200)) << "outline";
+    EXPECT_EQ(colourAt(Vec2(50, 50)), Color3B(40, 20, 200)) << "label";
+    EXPECT_EQ(colourAt(Vec2(25, 25)), Color3B(255, 240, 230)) << "body";
+    frame->release();
 }
 
 }  // namespace
