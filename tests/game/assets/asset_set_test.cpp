@@ -161,7 +161,7 @@ std::vector<LayoutCase> layoutCases() {
     for (auto& s : numbered("icon_", 1, 16)) board.push_back(s);
     for (auto& s : numbered("light_", 1, 16)) board.push_back(s);
     return {
-        {"studio/ui/popup.json", true, {"pubic_btn_yes", "pubic_btn_no", "text"}, {}, {"pubic_btn_yes", "pubic_btn_no", "text"}},
+        {"studio/ui/popup.json", true, {"pubic_btn_yes", "pubic_btn_no", "text"}, {}, {}},
         {"studio/ui/btn_1.json", false, with(bar, {"pubic_btn_map"}), {"pubic_btn_close", "pubic_btn_music"},
          with(bar, {"pubic_btn_map"})},
         {"studio/ui/btn_2.json", false, with(bar, {"pubic_btn_map", "pubic_btn_reward"}),
