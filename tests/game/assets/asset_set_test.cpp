@@ -98,6 +98,19 @@ TEST_F(AssetSet, EveryManifestPictureIsBuiltWithItsSizeAndEverySoundIsAFrameOfIt
     EXPECT_EQ(join(problems()), "");
 }
 
+// A label is what the player reads on a picture: a word ("yes", "bath"),
+// never the code name the file carries (a widget name such as
+// "pubic_btn_yes").
+TEST(AssetManifest, NoPictureIsLabelledWithItsCodeName) {
+    assetgen::Manifest m = assetgen::readManifest(kSources + "manifest.txt");
+    ASSERT_EQ(m.error, "");
+    for (const assetgen::Entry& e : m.entries) {
+        const std::string stem = fs::path(e.path).stem().string();
+        if (stem.find('_') == std::string::npos) continue;
+        EXPECT_NE(e.label, stem) << e.path << " (line " << e.line << ") shows its code name";
+    }
+}
+
 // Every file in the asset folder comes from the sources: the manifest or a
 // text asset beside it (so a stale picture cannot make a test pass).
 TEST_F(AssetSet, TheBuiltFolderHoldsWhatTheSourcesMakeAndTextAssetsAsWritten) {
