@@ -19,12 +19,14 @@ using namespace engine;
 namespace album_scenes {
 
 bool backToStreet(const char* caller, const char* staying) {
+    if (!SceneController::getInstance()->startLeaving()) return false;
     UtilSet::getInstance()->lockScreen();
     LoadingScene* loading = LoadingScene::create();
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("%s : %s", caller, staying);
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return false;
     }
     loading->addLoadingLayer(layer);

@@ -3,8 +3,10 @@
 // the storage permission asked for before a save.
 //
 // Rules:
-// - backToStreet: the screen locks and the loading scene slides in (1 s
-//   fade down) with a full-screen ad, the street hub after it (1 s slide).
+// - backToStreet: a way out (SceneController::startLeaving: nothing when the
+//   scene is leaving already); the screen locks and the loading scene
+//   slides in (1 s fade down) with a full-screen ad, the street hub after it
+//   (1 s slide).
 //   Without a loading scene one log line names the caller and the reason,
 //   the screen unlocks and the scene stays. The answer is always false:
 //   the back key is not consumed.

@@ -321,17 +321,20 @@ void BagDesignScene::touchEvent(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<ui::Widget*>(sender);
     if (!button) return;
     const std::string& name = button->getName();
+    if (name != kDoneName && name != kBackName) return;
+    if (!SceneController::getInstance()->startLeaving()) return;
     if (name == kDoneName) {
         if (BagShowScene::s_Bag) BagShowScene::s_Bag->release();
         BagShowScene::s_Bag = m_pBag;
         if (m_pBag) m_pBag->retain();
         _setEditItemsEnable(false);
-    } else if (name != kBackName) {
-        return;
     }
     playEffect(kMagic);
     Scene* show = BagShowScene::scene();
-    if (show) Director::getInstance()->replaceScene(show);
+    if (show)
+        Director::getInstance()->replaceScene(show);
+    else
+        SceneController::getInstance()->cancelLeaving();
 }
 
 bool BagDesignScene::onBackKeyDown() {

@@ -330,6 +330,8 @@ void BagShowScene::touchEvent(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<ui::Widget*>(sender);
     if (!button) return;
     const std::string& name = button->getName();
+    if (name != kMapName && name != kDesignName && name != kNextName) return;
+    if (!SceneController::getInstance()->startLeaving()) return;
     if (name == kMapName) {
         FlurryEventManager::getInstance()->logCurrentModuleExitEvent(kModule);
         SingleTon<SceneEnterController>::getInstance()->enterMapScene(kShowAdsInterstitial);
@@ -341,7 +343,10 @@ void BagShowScene::touchEvent(Ref* sender, TouchEventType type) {
         button->setHighlighted(true);
         runAction(Sequence::create(DelayTime::create(0.25f), CallFunc::create([] {
                                        Scene* design = BagDesignScene::scene();
-                                       if (design) Director::getInstance()->replaceScene(design);
+                                       if (design)
+                                           Director::getInstance()->replaceScene(design);
+                                       else
+                                           SceneController::getInstance()->cancelLeaving();
                                    })));
     } else if (name == kNextName) {
         FlurryEventManager::getInstance()->logCurrentModuleExitEvent(kModule);
@@ -351,9 +356,8 @@ void BagShowScene::touchEvent(Ref* sender, TouchEventType type) {
 }
 
 bool BagShowScene::onBackKeyDown() {
-    // The design button has already chosen the way out: its direct switch
-    // follows in a moment and must not meet a loading switch.
-    if (m_bDesignPressed) return false;
+    // After the design button the scene is leaving already: its direct
+    // switch follows in a moment and meets no loading switch.
     return album_scenes::backToStreet("BagShowScene::onBackKeyDown", "no loading scene; staying here");
 }
 

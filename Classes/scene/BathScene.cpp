@@ -636,15 +636,14 @@ void BathScene::playFishAnimation() {
 // ---------------------------------------------------------------- ways out
 
 void BathScene::leaveTo(bool toSpa) {
-    if (m_bLeaving) return;
     LoadingScene* loading = LoadingScene::create();
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("BathScene: no loading scene; staying in the bath");
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
-    m_bLeaving = true;
     loading->addLoadingLayer(layer);
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene([toSpa]() -> Scene* {
@@ -656,14 +655,14 @@ void BathScene::leaveTo(bool toSpa) {
 }
 
 void BathScene::transactionScene() {
-    if (m_bLeaving) return;
+    if (!SceneController::getInstance()->startLeaving()) return;
     AudioUtil::getInstance()->playEffect("sound/ui/button_next.mp3", false);
     UtilSet::getInstance()->lockScreen();
     leaveTo(true);
 }
 
 bool BathScene::onBackKeyDown() {
-    if (!m_bLeaving) {
+    if (SceneController::getInstance()->startLeaving()) {
         UtilSet::getInstance()->lockScreen();
         leaveTo(false);
     }

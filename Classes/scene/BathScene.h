@@ -25,7 +25,8 @@
 // - The unlock callback of the reward service belongs to this scene while
 //   it is on the stage.
 // - Hand-overs go through the loading scene (scene controller); once one
-//   has started, a second one is not started.
+//   has started (SceneController::startLeaving, shared with the bar's map
+//   and home), a second one is not started.
 // Main thread only.
 #pragma once
 
@@ -141,5 +142,4 @@ private:
     engine::ParticleSystemQuad* m_pBubbles = nullptr;
     UIButtonLayer* m_pButtonLayer = nullptr;
     bool m_bFirstEntry = true;
-    bool m_bLeaving = false;
 };

@@ -579,11 +579,7 @@ void DressUpScene::onEnterTransitionDidFinish() {
 
 // ---------------------------------------------------------------- ways out
 
-bool DressUpScene::startLeaving() {
-    if (m_bLeaving) return false;
-    m_bLeaving = true;
-    return true;
-}
+bool DressUpScene::isLeaving() const { return SceneController::getInstance()->isLeaving(); }
 
 void DressUpScene::hideLeavingWidgets() {
     for (const char* name : {"dress_icon_Scroll", "dress_Scroll"}) {
@@ -598,7 +594,7 @@ void DressUpScene::leaveTo(int target) {
     if (!loading || !layer) {
         log("DressUpScene: no loading scene; staying in the dress-up");
         UtilSet::getInstance()->unlockScreen();
-        m_bLeaving = false;
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
     loading->addLoadingLayer(layer);
@@ -617,14 +613,15 @@ void DressUpScene::leaveTo(int target) {
 }
 
 void DressUpScene::transactionScene() {
-    if (!startLeaving()) return;
+    if (!SceneController::getInstance()->startLeaving()) return;
+    hideLeavingWidgets();
     UtilSet::getInstance()->lockScreen();
     GameData::getInstance()->setGameArmature(m_pModel);
     leaveTo(static_cast<int>(Target::kPhoto));
 }
 
 bool DressUpScene::onBackKeyDown() {
-    if (!startLeaving()) return true;
+    if (!SceneController::getInstance()->startLeaving()) return true;
     AudioUtil::getInstance()->playEffect("sound/ui/button_previous.mp3", false);
     GameData::getInstance()->setGameArmature(m_pModel);
     hideLeavingWidgets();
@@ -635,7 +632,6 @@ bool DressUpScene::onBackKeyDown() {
 
 void DressUpScene::onNextTouched(Ref*, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
-    hideLeavingWidgets();
     transactionScene();
 }
 
@@ -644,7 +640,7 @@ bool DressUpScene::onBarTouched(Ref* sender, TouchEventType type) {
     auto* widget = dynamic_cast<Widget*>(sender);
     const std::string name = widget ? widget->getName() : "";
     if (name == "pubic_btn_map") {
-        if (!startLeaving()) return false;
+        if (!SceneController::getInstance()->startLeaving()) return false;
         AudioUtil::getInstance()->playEffect("sound/ui/button_previous.mp3", false);
         GameData::getInstance()->setGameArmature(m_pModel);
         hideLeavingWidgets();
@@ -655,7 +651,7 @@ bool DressUpScene::onBarTouched(Ref* sender, TouchEventType type) {
     if (name == "pubic_btn_home") {
         AudioUtil::getInstance()->playEffect("sound/ui/button_next.mp3", false);
         PopDialog* dialog = PopDialog::showInNode(this, kHomeQuestion, true, [this] {
-            if (!startLeaving()) return;
+            if (!SceneController::getInstance()->startLeaving()) return;
             GameData::getInstance()->setGameArmature(m_pModel);
             hideLeavingWidgets();
             UtilSet::getInstance()->lockScreen();
@@ -668,7 +664,7 @@ bool DressUpScene::onBarTouched(Ref* sender, TouchEventType type) {
 }
 
 void DressUpScene::clickCallback(Ref* sender, TouchEventType type) {
-    if (type != TouchEventType::ENDED || m_bLeaving) return;
+    if (type != TouchEventType::ENDED || isLeaving()) return;
     auto* button = dynamic_cast<ui::Button*>(sender);
     if (!button) return;
     AudioUtil::getInstance()->playEffect("sound/ui/button_common1.mp3", false);
@@ -680,7 +676,6 @@ void DressUpScene::clickCallback(Ref* sender, TouchEventType type) {
     } else if (name == "public_btn_next") {
         // Handing the model over and staying would leave an empty screen:
         // go on to the photo as the "next" button does.
-        hideLeavingWidgets();
         transactionScene();
     } else if (name == "public_btn_more") {
         QPXMoreGameManager::getInstance()->show(2, nullptr);

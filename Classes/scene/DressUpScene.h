@@ -14,6 +14,8 @@
 //   second at most) by a voice comment.
 // - Every way out first hands the dressed armature to GameData, which keeps
 //   it for the photo module; the armature leaves this scene without parent.
+// - One way out per scene (SceneController::startLeaving): once one has
+//   started, the others do nothing.
 // - Timers that outlive the scene (the shared delayed calls) reach it only
 //   through a liveness token, so a late one after the scene went is dropped.
 // Main thread only.
@@ -78,7 +80,7 @@ public:
     UIButtonLayer* getButtonLayer() const { return m_pButtonLayer; }
     engine::ui::Widget* getDesk() const { return m_pDesk; }
     engine::ui::CheckBox* getUpBox() const { return m_pUpBox; }
-    bool isLeaving() const { return m_bLeaving; }
+    bool isLeaving() const;
     bool isModelReady() const { return m_bModelReady; }
     bool isFirstEntry() const { return m_bFirstEntry; }
     float getBlinkDelay() const { return m_fBlinkDelay; }
@@ -93,10 +95,6 @@ protected:
     bool onBarTouched(engine::Ref* sender, TouchEventType type);
     void lowerDesk(bool enableUpBox);
     void setDeskMargin(const engine::ui::Margin& margin);
-    // Sets the leaving flag; false when the scene is already leaving (the
-    // back key is not stopped by the input lock, so a second way out can be
-    // asked for in the same frame).
-    bool startLeaving();
     void hideLeavingWidgets();
     void leaveTo(int target);
     void eyesClosed(bool closed);
@@ -104,7 +102,6 @@ protected:
 
     engine::ui::ScrollView* m_pStripScroll = nullptr;
     engine::ui::Widget* m_pItemBg = nullptr;
-    bool m_bLeaving = false;
     bool m_bGridScrollPending = false;
     bool m_bModelReady = false;
     UIButtonLayer* m_pButtonLayer = nullptr;

@@ -239,6 +239,7 @@ void HIDDScene::touchEvent(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     auto* button = dynamic_cast<ui::Widget*>(sender);
     if (!button || button->getName() != kMapButtonName) return;
+    if (!SceneController::getInstance()->startLeaving()) return;
     SingleTon<SceneEnterController>::getInstance()->enterMapScene(kShowAdsInterstitial);
     button->setEnabled(false);
 }
@@ -525,11 +526,16 @@ void HIDDScene::_popButtonTouched(Ref* sender, TouchEventType type) {
     auto* button = dynamic_cast<ui::Widget*>(sender);
     if (!button) return;
     const std::string name = button->getName();
+    if (name != "btn_reset" && name != "btn_map") return;
+    if (!SceneController::getInstance()->startLeaving()) return;
     if (name == "btn_reset") {
         Scene* next = HIDDScene::scene();
-        if (next) Director::getInstance()->replaceScene(next);
+        if (next)
+            Director::getInstance()->replaceScene(next);
+        else
+            SceneController::getInstance()->cancelLeaving();
         playEffect(kButton);
-    } else if (name == "btn_map") {
+    } else {
         SingleTon<SceneEnterController>::getInstance()->enterMapScene(kShowAdsNone);
         playEffect(kButtonBack);
     }

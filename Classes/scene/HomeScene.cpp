@@ -274,12 +274,14 @@ void HomeScene::modelClick(Ref* sender, TouchEventType type) {
 }
 
 void HomeScene::transactionScene() {
+    if (!SceneController::getInstance()->startLeaving()) return;
     UtilSet::getInstance()->lockScreen();
     LoadingScene* loading = LoadingScene::create();
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("%s : %s", "transactionScene", "no loading scene; the switch is not made");
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
     loading->addLoadingLayer(layer);

@@ -385,6 +385,7 @@ void MakeUpScene::toolClick(Tool* tool) {
     if (toolAt(tool, 9, 1)) AudioUtil::getInstance()->randSay(quietLong(), kVoiceHair);
     if (isGridTool(tool)) MakeUpLayer::toolClick(tool);
     if (toolAt(tool, 10, 3)) {
+        if (!SceneController::getInstance()->startLeaving()) return;
         AudioUtil::getInstance()->playEffect("sound/ui/button_next.mp3", false);
         transactionScene();
         return;
@@ -408,7 +409,7 @@ void MakeUpScene::toolEnd(Tool* tool) {
             break;
         }
     }
-    if (toolAt(tool, 10, 3)) {
+    if (toolAt(tool, 10, 3) && SceneController::getInstance()->startLeaving()) {
         AudioUtil::getInstance()->playEffect("sound/ui/button_next.mp3", false);
         transactionScene();
     }
@@ -544,7 +545,6 @@ bool MakeUpScene::onBarTouched(Ref*, TouchEventType type) {
 }
 
 void MakeUpScene::leave(Scene* (*next)()) {
-    if (m_bLeaving) return;
     UtilSet::getInstance()->lockScreen();
     saveMakeUp();
     LoadingScene* loading = LoadingScene::create();
@@ -552,9 +552,9 @@ void MakeUpScene::leave(Scene* (*next)()) {
     if (!loading || !layer) {
         log("MakeUpScene: no loading scene; staying in the make-up");
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
-    m_bLeaving = true;
     loading->addLoadingLayer(layer);
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene([next]() -> Scene* {
@@ -568,6 +568,6 @@ void MakeUpScene::leave(Scene* (*next)()) {
 void MakeUpScene::transactionScene() { leave(&DressUpScene::scene); }
 
 bool MakeUpScene::onBackKeyDown() {
-    leave(&StreetViewScene::scene);
+    if (SceneController::getInstance()->startLeaving()) leave(&StreetViewScene::scene);
     return false;
 }

@@ -96,8 +96,9 @@ protected:
     bool refusedByLock(Tool* tool);
     bool onBarTouched(engine::Ref* sender, TouchEventType type);
     // Locks input, saves and goes through the loading scene to the scene
-    // `next` makes; once per scene (the back key is not stopped by the lock,
-    // so a second request can come in the same frame).
+    // `next` makes. Its callers start leaving first (once per scene: the
+    // back key is not stopped by the lock, so a second request can come in
+    // the same frame).
     void leave(engine::Scene* (*next)());
 
     std::map<int, engine::Vec2> m_mRewardLocks;
@@ -105,5 +106,4 @@ protected:
     Tool* m_pRemover = nullptr;
     UIButtonLayer* m_pButtonLayer = nullptr;
     bool m_bFirstEntry = true;
-    bool m_bLeaving = false;
 };

@@ -392,7 +392,10 @@ void PhotoScene::blinkEye() {
 
 // ---------------------------------------------------------------- ways out
 
-void PhotoScene::transactionScene() { SingleTon<SceneEnterController>::getInstance()->enterBagDesignScene(); }
+void PhotoScene::transactionScene() {
+    if (SceneController::getInstance()->startLeaving())
+        SingleTon<SceneEnterController>::getInstance()->enterBagDesignScene();
+}
 
 bool PhotoScene::onBackKeyDown() {
     return album_scenes::backToStreet("PhotoScene::onBackKeyDown", "no loading scene; staying in the photo");

@@ -392,7 +392,7 @@ void SpaScene::pluck(Tool* tool) {
 }
 
 void SpaScene::next() {
-    if (m_bLeaving) return;
+    if (!SceneController::getInstance()->startLeaving()) return;
     AudioUtil::getInstance()->playEffect("sound/ui/button_next.mp3", false);
     transactionScene();
 }
@@ -511,16 +511,15 @@ void SpaScene::addBoneListener(const std::string& boneName,
 // ---------------------------------------------------------------- ways out
 
 void SpaScene::leaveTo(bool toMakeUp) {
-    if (m_bLeaving) return;
     UtilSet::getInstance()->lockScreen();
     LoadingScene* loading = LoadingScene::create();
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("SpaScene: no loading scene; staying in the spa");
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
-    m_bLeaving = true;
     loading->addLoadingLayer(layer);
     SceneController* controller = SceneController::getInstance();
     controller->setNextScene([toMakeUp]() -> Scene* {
@@ -534,6 +533,6 @@ void SpaScene::leaveTo(bool toMakeUp) {
 void SpaScene::transactionScene() { leaveTo(true); }
 
 bool SpaScene::onBackKeyDown() {
-    leaveTo(false);
+    if (SceneController::getInstance()->startLeaving()) leaveTo(false);
     return false;
 }

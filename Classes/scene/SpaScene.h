@@ -24,8 +24,9 @@
 //   eyes, mask or no mask.
 // - Water drops and other delayed steps are actions on this layer, so they
 //   stop when it leaves the stage.
-// - Hand-overs go through the loading scene; once one has started a second
-//   one is not started. The back key answers false (not consumed).
+// - Hand-overs go through the loading scene; once one has started
+//   (SceneController::startLeaving, shared with the bar's map and home) a
+//   second one is not started. The back key answers false (not consumed).
 // Main thread only.
 #pragma once
 
@@ -104,5 +105,4 @@ private:
     int m_nEyeMask2 = 0;
     UIButtonLayer* m_pButtonLayer = nullptr;
     bool m_bFirstEntry = true;
-    bool m_bLeaving = false;
 };

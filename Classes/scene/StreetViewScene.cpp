@@ -252,8 +252,10 @@ void StreetViewScene::_addStars() {
             star->setPosition(kStarPositions[i] + Vec2(kStreetOrigin - kStreetPeriod * j, voff));
             star->addTouchEventListener([actions](Ref* sender, ui::Widget::TouchEventType type) {
                 if (type != ui::Widget::TouchEventType::ENDED) return;
-                SimpleAudioEngine::getInstance()->playEffect(kStarSound, false, 1.0f, 0.0f, 1.0f);
                 const int tag = static_cast<Node*>(sender)->getTag();
+                // Stars past the first enter a module: a way out of the hub.
+                if (tag > 0 && !SceneController::getInstance()->startLeaving()) return;
+                SimpleAudioEngine::getInstance()->playEffect(kStarSound, false, 1.0f, 0.0f, 1.0f);
                 if (tag >= 0 && tag < static_cast<int>(actions.size())) actions[static_cast<size_t>(tag)]();
             });
             star->runAction(Repeat::create(RotateBy::create(2.0f, 360), kEndless));
@@ -448,12 +450,14 @@ void StreetViewScene::showHomeDialog(bool fromBackKey) {
 }
 
 void StreetViewScene::goHome(bool fromBackKey) {
+    if (!SceneController::getInstance()->startLeaving()) return;
     UtilSet::getInstance()->lockScreen();
     LoadingScene* loading = LoadingScene::create();
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("StreetViewScene: no loading scene; staying in the street");
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
     loading->addLoadingLayer(layer);

@@ -322,6 +322,7 @@ void RewardingLayer::showDetailWidget(int reward) {
 }
 
 void RewardingLayer::intoScene() {
+    if (!SceneController::getInstance()->startLeaving()) return;
     std::function<Scene*()> target;
     switch (m_nDetailReward) {
         case 1:
@@ -344,6 +345,7 @@ void RewardingLayer::intoScene() {
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("%s : %s", "intoScene", "no loading scene; the switch is not made");
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
     loading->addLoadingLayer(layer);

@@ -259,6 +259,7 @@ void UIButtonLayer::switchTo(std::function<Scene*()> target, SHOW_ADS_TYPE ad) {
         log("%s : %s", "switchTo", "no loading scene; the switch is not made");
         // The press locked input for a switch that will not come.
         UtilSet::getInstance()->unlockScreen();
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
     loading->addLoadingLayer(layer);
@@ -275,6 +276,7 @@ void UIButtonLayer::toDoEvent(Widget* widget) {
     const std::string name = widget->getName();
     if (name == kHome) {
         Node* dialog = PopDialog::showInNode(this, kHomeQuestion, m_bShowAds, [this] {
+            if (!SceneController::getInstance()->startLeaving()) return;
             UtilSet::getInstance()->lockScreen();
             switchTo([] { return HomeScene::scene(); }, kShowAdsCrosspromo);
         });
@@ -286,6 +288,7 @@ void UIButtonLayer::toDoEvent(Widget* widget) {
     } else if (name == kRate) {
         QPXInternalLibManager::getInstance()->rateUs();
     } else if (name == kMap) {
+        if (!SceneController::getInstance()->startLeaving()) return;
         UtilSet::getInstance()->lockScreen();
         switchTo([] { return StreetViewScene::scene(); }, m_eMapAdsType);
     }

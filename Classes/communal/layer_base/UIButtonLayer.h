@@ -20,6 +20,9 @@
 // - Delegate: sees every phase of every bar button first; only when it
 //   answers true for an ended touch does the bar play the sound and act.
 //   Without a delegate the bar acts on every ended touch.
+// - Map and home's yes are ways out of the scene: each starts only when
+//   SceneController::startLeaving() lets it (the scene is not leaving
+//   already).
 // - Banner room: asked for and the network up at creation, the bar starts
 //   100 points down and follows the banner reports (down while a banner
 //   shows, back when it goes, putting an open dialog or reward pop-up in

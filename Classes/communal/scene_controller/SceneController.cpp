@@ -7,6 +7,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/scheduler/Scheduler.h"
 #include "scene/HomeScene.h"
@@ -139,6 +141,26 @@ void SceneController::goHomeInstead() {
     }
     Scene* fade = MyTransitionFadeOut::create(kHomeFade, home);
     Director::getInstance()->replaceScene(fade ? fade : home);
+}
+
+bool SceneController::startLeaving() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return true;
+    if (running->getChildByTag(kLeavingMarkTag)) return false;
+    // Without memory for the mark the way out still goes; only the guard
+    // against a second one is lost.
+    if (Node* mark = Node::create()) running->addChild(mark, 0, kLeavingMarkTag);
+    return true;
+}
+
+void SceneController::cancelLeaving() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (Node* mark = running ? running->getChildByTag(kLeavingMarkTag) : nullptr) mark->removeFromParentAndCleanup(true);
+}
+
+bool SceneController::isLeaving() const {
+    Scene* running = Director::getInstance()->getRunningScene();
+    return running && running->getChildByTag(kLeavingMarkTag);
 }
 
 void SceneController::loadingComplete() { m_bLoadingDone = true; }

@@ -27,6 +27,19 @@
 //    clock change cannot hold the loading scene for good.
 //  - Scheduling the poll while it runs keeps a single poll (a second
 //    replaceScene restarts the clock and clears the flags).
+//
+// One way out per scene: every way out of a scene (its back key, its next
+// step, the bar's map and home, a dialog's yes, a module's star) calls
+// startLeaving() before it does anything else and goes on only when that
+// answers true. The first call marks the running scene (an empty child
+// node, tag kLeavingMarkTag) and answers true; every later call while that
+// scene runs answers false, so a second way out asked for before the
+// switch takes effect starts nothing: no second lock, switch, ad, sound or
+// save (the input lock stops touches, not the back key, and two fingers
+// can end their touches in one frame). The mark goes with its scene;
+// cancelLeaving() takes it off when the switch could not be built, so the
+// scene can be left later. Without a running scene nothing is marked and
+// the answer is true.
 // One instance per process (getInstance), never destroyed. Main thread
 // only; the ad flags are set from the loading layer's ad callbacks, which
 // reach the main thread first.
@@ -41,6 +54,9 @@
 namespace engine {
 class Scene;
 }
+
+// Tag of the running scene's leaving mark (see startLeaving).
+constexpr int kLeavingMarkTag = 0x8802;
 
 class SceneController : public engine::Ref {
 public:
@@ -60,6 +76,10 @@ public:
     virtual void setLoadingMaxTime(float seconds) { m_fLoadingMaxTime = seconds; }
     virtual float getLoadingMinTime() const { return m_fLoadingMinTime; }
     virtual void setLoadingMinTime(float seconds) { m_fLoadingMinTime = seconds; }
+
+    bool startLeaving();
+    void cancelLeaving();
+    bool isLeaving() const;
 
     void loadingComplete();
     void setAdClose(bool closed);

@@ -44,6 +44,7 @@ void SceneEnterController::transitionScene(const SceneFactory& factory, SHOW_ADS
     LoadingLayer* layer = LoadingLayer::create();
     if (!loading || !layer) {
         log("%s : %s", "transitionScene", "no loading scene; the switch is not made");
+        SceneController::getInstance()->cancelLeaving();
         return;
     }
     loading->addLoadingLayer(layer);

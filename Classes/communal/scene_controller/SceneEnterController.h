@@ -2,7 +2,9 @@
 // builds, how long the transition out of the loading scene lasts and which
 // ad the switch shows. Every entry goes through the loading scene (see
 // SceneController.h) without locking input; callers that need the lock
-// take it themselves. The target scene is built later, when the loading
+// take it themselves. Callers start leaving their scene first
+// (SceneController::startLeaving); an entry that cannot be built gives that
+// back. The target scene is built later, when the loading
 // scene is left.
 //
 // s_bEnteredRewardableGames turns true with the first module entry of the
