@@ -21,8 +21,9 @@
 
 #include "communal/layer_base/PopDialog.h"
 #include "communal/layer_base/UIButtonLayer.h"
-#include "communal/layer_base/studio_extends/CareLayer.h"
+#include "communal/layer_base/studio_extends/BathLayer.h"
 #include "communal/layer_base/studio_extends/MakeUpLayer.h"
+#include "communal/layer_base/studio_extends/SpaLayer.h"
 #include "communal/scene_controller/SceneController.h"
 #include "communal/scene_controller/LoadingScene.h"
 #include "communal/scene_controller/SceneEnterController.h"
@@ -346,7 +347,8 @@ protected:
             case Way::kBackKey: return false;
             case Way::kNextTool: {
                 ToolPageControl* tools = nullptr;
-                if (auto* care = dynamic_cast<CareLayer*>(layer)) tools = care->getToolBar();
+                if (auto* bath = dynamic_cast<BathLayer*>(layer)) tools = bath->getToolBar();
+                if (auto* spa = dynamic_cast<SpaLayer*>(layer)) tools = spa->getToolBar();
                 if (auto* makeUp = dynamic_cast<MakeUpLayer*>(layer)) tools = makeUp->getToolBar();
                 if (!tools) break;
                 tools->scrollToPage(s.toolPage - 1, true);
