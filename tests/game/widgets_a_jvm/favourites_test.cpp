@@ -140,6 +140,19 @@ TEST_F(FavouritesTest, AFolderThatCannotBeMadeReportsFalse) {
     EXPECT_EQ(h->log().count("invalid path"), 2);
 }
 
+TEST_F(FavouritesTest, APictureThatCannotBeWrittenFailsEvenWhenItsThumbnailIsWritten) {
+    // A folder stands where the picture's partial file would be written:
+    // the name looks free, the picture cannot be written, its thumbnail can.
+    engine::RenderTexture* rt = canvas();
+    const std::string name = nameNow();
+    fs::create_directories(storage + "/salon/fav/" + name + ".part");
+    std::vector<bool> results;
+    FavoriteManager::getInstance()->saveToFavorite(rt, [&](bool ok) { results.push_back(ok); }, "salon");
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    EXPECT_FALSE(fs::exists(storage + "/salon/fav/" + name));
+    EXPECT_TRUE(fs::exists(storage + "/salon/fav/thumbnail/" + name));
+}
+
 TEST_F(FavouritesTest, AStoragePathOfOnlyTheRootIsRefused) {
     javaside::setProperty("salon.storage", "/");
     std::vector<bool> results;
