@@ -5,6 +5,7 @@
 // design-to-frame scale and viewport offset as the target's view transform;
 // with no view, the design size (win size) at scale 1. It is cleared to
 // opaque black before every frame, as a GL window is.
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,8 @@ struct FrameBuffer {
     int width = 0;
     int height = 0;
     bool drawn = false;
+    unsigned long long frames = 0;
+    double drawSeconds = 0;
 };
 
 FrameBuffer& frameBuffer() {
@@ -53,6 +56,7 @@ Renderer* Director::getRenderer() const {
 }
 
 void Director::drawFrame() {
+    const auto start = std::chrono::steady_clock::now();
     m_frameWanted = false;
     FrameBuffer& fb = frameBuffer();
     Size size = getWinSize();
@@ -78,6 +82,8 @@ void Director::drawFrame() {
     if (m_runningScene) m_runningScene->visit(r, AffineTransform::IDENTITY, 0);
     r->popRenderTarget();
     fb.drawn = true;
+    ++fb.frames;
+    fb.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     auto captures = std::move(pendingCaptures());
     pendingCaptures().clear();
@@ -92,6 +98,19 @@ void Director::drawFrame() {
 }
 
 namespace utils {
+
+FrameBufferView frameBufferView() {
+    const FrameBuffer& fb = frameBuffer();
+    FrameBufferView v;
+    if (fb.drawn) {
+        v.pixels = fb.pixels.data();
+        v.width = fb.width;
+        v.height = fb.height;
+    }
+    v.frames = fb.frames;
+    v.drawSeconds = fb.drawSeconds;
+    return v;
+}
 
 Image* newFrameBufferImage() {
     FrameBuffer& fb = frameBuffer();

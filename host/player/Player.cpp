@@ -653,7 +653,9 @@ int Run::execute(const Command& c) {
         say(c, "");
     } else if (v == "background" || v == "foreground") {
         engine::Application* app = engine::Application::getInstance();
-        if (app) {
+        if (m_window) {
+            m_window->sendToBackground(v == "background", "script");
+        } else if (app) {
             if (v == "background")
                 app->applicationDidEnterBackground();
             else

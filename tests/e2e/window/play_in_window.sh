@@ -2,24 +2,29 @@
 # The player's window played as a person would: under a virtual X server,
 # with real X pointer and key events (xdotool, through XTEST) at window
 # coordinates.
-#  1. Home comes up after the splash; the window is made smaller; two
-#     clicks on the first model go through the loading scene to the street
-#     hub; F9 and F10 send the app to the background and back (the game
-#     shows an ad on its return, answered by the Java side's standing
-#     answer); Escape asks the hub's question. SIGTERM then ends the player,
-#     which still writes its dump.
+#  1. Home comes up after the splash and the frame time is told with its
+#     split; the window is given another shape (black bars beside the
+#     frame); two clicks on the first model go through the loading scene to
+#     the street hub; F9 sends the app to the background, where nothing is
+#     drawn or put up until the window is resized, and F10 brings it back
+#     (the game shows an ad on its return, answered by the Java side's
+#     standing answer); Escape asks the hub's question. SIGTERM then ends
+#     the player, which still writes its dump.
 #  2. On home the window is closed (as a window manager asks): the game ends
 #     as the exit dialog's "yes" ends it, and the dump is written.
-#  3. A play script drives the window, without the Java side.
+#  3. A play script drives the window, without the Java side: home, a
+#     screenshot, the background; what the window shows then, read back
+#     from the X server, is that screenshot pixel for pixel.
 #
 # Every wait is on a condition (a line of the player's output, the window's
 # existence), bounded; nothing sleeps and hopes.
 #
-# usage: play_in_window.sh PLAYER CLOSE_WINDOW OUTPUT_DIR
+# usage: play_in_window.sh PLAYER CLOSE_WINDOW WINDOW_MATCHES OUTPUT_DIR
 set -euo pipefail
 player=$1
 close_window=$2
-out=$3
+window_matches=$3
+out=$4
 scripts=$(cd "$(dirname "$0")/.." && pwd)
 rm -rf "$out"
 mkdir -p "$out"
@@ -110,28 +115,40 @@ end_player() {
 }
 
 # A point of the frame (design points, y up, on the 640x960 frame) in the
-# window: scaling alone.
+# window: the frame is scaled to the window's width or height, whichever is
+# tighter, and centred between black bars.
 click_frame() {
-  local x=$(($1 * width / 640)) y=$(((960 - $2) * height / 960))
+  local fw=$width fh=$height
+  if ((width * 960 <= height * 640)); then fh=$((width * 960 / 640)); else fw=$((height * 640 / 960)); fi
+  local x=$(((width - fw) / 2 + $1 * fw / 640)) y=$(((height - fh) / 2 + (960 - $2) * fh / 960))
   xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 
 # 1. Into the street hub with the mouse, its question with Escape, SIGTERM.
-# The window is made smaller first: the clicks land by scaling alone.
-start_player street
+# The window gets another shape first (the frame at 480x720 between bars 60
+# wide): the clicks land by scaling and the bars' offset.
+start_player street --stats
 wait_for "home scene" 60 said '^salon: scene Scene \[HomeScene'
-xdotool windowsize --sync "$window" 480 720
+number='[0-9]+\.[0-9]'
+wait_for "the frame time and its split" 30 said "^salon - [0-9]+ fps, frame $number ms \\(worst $number ms\\): update $number, draw $number, scale/copy $number, present $number ms\$"
+xdotool windowsize --sync "$window" 600 720
 measure
-[ "$width" = 480 ] && [ "$height" = 720 ] || fail "the window is ${width}x${height} after resizing, not 480x720"
+[ "$width" = 600 ] && [ "$height" = 720 ] || fail "the window is ${width}x${height} after resizing, not 600x720"
 # The first model, twice: chosen, then taken to the street.
 click_frame 360 450
 click_frame 360 450
 wait_for "street hub" 60 said '^salon: scene Scene \[StreetViewScene'
-# F9 and F10: to the background and back. Back in the foreground the game
-# shows a full-screen ad over the street, which the Java side's standing
-# answer shows and closes, and the street comes back.
+# F9 and F10: to the background and back. In the background no frame is
+# drawn and nothing is put up, until the window is resized: then the last
+# frame once more. Back in the foreground the game shows a full-screen ad
+# over the street, which the Java side's standing answer shows and closes,
+# and the street comes back.
 xdotool key F9
 wait_for "background" 30 said '^salon: to the background \(F9\)$'
+wait_for "a quiet second in the background" 30 said '^salon - in the background: 0 frames drawn, 0 presents in '
+xdotool windowsize --sync "$window" 480 720
+wait_for "the last frame put up again" 30 said '^salon - in the background: 0 frames drawn, [1-9][0-9]* presents in '
+! said '^salon - in the background: [1-9]' || fail "frames were drawn in the background"
 xdotool key F10
 wait_for "foreground" 30 said '^salon: back to the foreground \(F10\)$'
 wait_for "the ad's answer" 30 said 'java interstitial collapsed \(--ads\) +reported$'
@@ -157,11 +174,18 @@ said '^salon: the window was closed$' || fail "the player did not see the window
 said '^salon: the game ended$' || fail "the game did not end"
 grep -q '"HomeScene"' "$run/final.json" || fail "the dump has no home scene"
 
-# 3. A script in the window, without the Java side: it reaches home and
-# its screenshot is the window's frame.
-start_player script --no-java --script "$scripts/launch_home_nojava.play" --shots "$out/script"
-end_player 0
-said '^salon: done, ' || fail "the script did not play to its end"
+# 3. A script in the window, without the Java side: it reaches home, takes
+# its screenshot and sends the app to the background, where the window
+# keeps showing that frame; closing the window then ends the game.
+start_player script --no-java --stats --script "$scripts/window/frozen_home.play" --shots "$out/script"
+wait_for "the background" 60 said '^salon: to the background \(script\)$'
 [ -s "$out/script/home.png" ] || fail "no screenshot from the script"
+"$window_matches" "$window" "$out/script/home.png" 2>"$run/matches.err" ||
+  fail "the window does not show the screenshot's frame: $(cat "$run/matches.err")"
+wait_for "a second in the background" 30 said '^salon - in the background: 0 frames drawn, 0 presents in '
+"$close_window" "$window" || fail "the close request could not be sent"
+end_player 0
+said '^salon: the window was closed$' || fail "the player did not see the window closed"
+said '^salon: done, ' || fail "the script did not play to its end"
 
-echo "the street hub and its question played in the window; closing the window ended the game; a script drove it"
+echo "the street hub and its question played in the window, nothing drawn in the background; closing the window ended the game; a script drove it and the window showed its frame"
