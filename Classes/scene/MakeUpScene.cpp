@@ -96,6 +96,12 @@ std::string formatted(const char* pattern, int n, const char* name) {
     return buffer;
 }
 
+// The make-up brush of the tool paints shade `shade` from its next press on.
+void giveShade(Tool* tool, int shade) {
+    auto* logic = tool ? dynamic_cast<Logic_MakeUp*>(tool->m_pLogic) : nullptr;
+    if (logic && logic->m_nIndex != shade) logic->updateIndex(shade);
+}
+
 void setDisplayOpacity(Armature* model, const char* boneName, uint8_t opacity) {
     Bone* bone = model->getBone(boneName);
     Node* display = bone ? bone->getDisplayRenderNode() : nullptr;
@@ -137,6 +143,11 @@ bool MakeUpScene::init() {
         addToUILayer(m_pToolBar, 50);
         m_pToolBar->setPage(9);
         m_pToolBar->setIndicate("content/spa/point_1.png", "content/spa/point_2.png");
+        // A lip colour's press names its shade only after its brush has
+        // taken the picture for that stroke: each starts on its own shade,
+        // so the first stroke already paints the colour in hand.
+        for (int page : {7, 8})
+            for (int i = 1; i <= 8; ++i) giveShade(m_pToolBar->getTool(page, i), i);
     }
     lockTools();
 
@@ -431,8 +442,7 @@ bool MakeUpScene::changeRougeIndex(Tool* tool) {
     for (int i = 1; i <= 8; ++i) {
         if (!toolAt(tool, 7, i)) continue;
         AudioUtil::getInstance()->randSay(quietShort(), kVoiceL4);
-        auto* logic = dynamic_cast<Logic_MakeUp*>(tool->m_pLogic);
-        if (logic && logic->m_nIndex != i) logic->updateIndex(i);
+        giveShade(tool, i);
         return true;
     }
     return false;
@@ -442,8 +452,7 @@ bool MakeUpScene::changeLipRougeIndex(Tool* tool) {
     for (int i = 1; i <= 8; ++i) {
         if (!toolAt(tool, 8, i)) continue;
         AudioUtil::getInstance()->randSay(quietLong(), kVoiceL3);
-        auto* logic = dynamic_cast<Logic_MakeUp*>(tool->m_pLogic);
-        if (logic && logic->m_nIndex != i) logic->updateIndex(i);
+        giveShade(tool, i);
         return true;
     }
     return false;

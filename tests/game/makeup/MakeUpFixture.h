@@ -53,6 +53,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -393,6 +394,20 @@ protected:
         engine::Texture2D* t = sprite->getTexture();
         const uint32_t p = t->getPixels()[static_cast<size_t>(y) * t->getPixelsWide() + x];
         return {engine::texelR(p), engine::texelG(p), engine::texelB(p), engine::texelA(p)};
+    }
+    // The frame as drawn now, at window point (x, y) (y up), premultiplied.
+    static Px onScreen(double x, double y) {
+        engine::Image* frame = engine::utils::captureScreenImage();
+        if (!frame) return {-1, -1, -1, -1};
+        const int w = frame->getWidth(), hgt = frame->getHeight();
+        const int col = static_cast<int>(x), row = hgt - 1 - static_cast<int>(y);
+        Px p{-1, -1, -1, -1};
+        if (col >= 0 && col < w && row >= 0 && row < hgt) {
+            const unsigned char* q = frame->getData() + (static_cast<size_t>(row) * w + col) * 4;
+            p = {q[0], q[1], q[2], q[3]};
+        }
+        frame->release();
+        return p;
     }
     static int opaqueCount(engine::Sprite* sprite) {
         engine::Texture2D* t = sprite->getTexture();

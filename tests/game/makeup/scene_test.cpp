@@ -164,6 +164,23 @@ TEST_F(SceneTest, EachLipToolPaintsTheShadeOfItsPlaceAndTheModelComments) {
     EXPECT_EQ(dynamic_cast<Logic_MakeUp*>(tool(8, 7)->m_pLogic)->m_nIndex, 7);
 }
 
+// The first stroke of a lip colour pulled straight from the bar shows on her
+// lips in that colour's shade (lip n is (20 n, 0, 0)); so does the first of
+// the next colour, on both lip pages.
+TEST_F(SceneTest, TheFirstStrokeOfEachLipColourPaintsItsOwnShade) {
+    ASSERT_NE(enterAndSettle(), nullptr);
+    struct Stroke {
+        int page, place;
+    };
+    for (const Stroke& c : {Stroke{7, 5}, Stroke{7, 2}, Stroke{8, 7}, Stroke{8, 3}}) {
+        SCOPED_TRACE(std::to_string(c.page) + "," + std::to_string(c.place));
+        if (s->getCurrentPage() != c.page) goPage(c.page);
+        paint(tool(c.page, c.place), Vec2(kLipX, kLipY));
+        h->advance(0.5);  // the brush back on the bar
+        EXPECT_EQ(onScreen(kLipX, kLipY), (Px{20 * c.place, 0, 0, 255}));
+    }
+}
+
 TEST_F(SceneTest, PageTenShrinksTheModelAndThePadWipesTheBonesOfEachPage) {
     ASSERT_NE(enterAndSettle(), nullptr);
     goPage(10);
