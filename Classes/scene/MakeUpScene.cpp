@@ -236,6 +236,9 @@ void MakeUpScene::replaceModel() {
         {"hair_1", formatted("studio/animation/makeup/model%d/%s.png", m, "hair_style")},
         {"h_close_eye1", formatted("studio/animation/spa/model%d/%s.png", m, "h_close_eye")},
         {"h_eye_1", formatted("studio/animation/spa/model%d/%s.png", m, "h_eye")},
+        // Her right eye too: left on the armature's own picture it would
+        // show the first model's colour beside her own.
+        {"h_eye_2", formatted("studio/animation/spa/model%d/%s.png", m, "h_eye")},
         {"brow", formatted("studio/animation/spa/model%d/%s.png", m, "brow")},
         {"h_model1", formatted("studio/animation/bath/model/model%d/%s.png", m, "h_model")},
         {"rouge", formatted("studio/animation/makeup/model%d/%s.png", m, "rouge")},
@@ -360,9 +363,10 @@ bool MakeUpScene::toolAt(Tool* tool, int page, int index) const {
 }
 
 bool MakeUpScene::isGridTool(Tool* tool) const {
-    return toolAt(tool, 1, 1) || toolAt(tool, 2, 1) || toolAt(tool, 2, 2) || toolAt(tool, 3, 1) ||
-           toolAt(tool, 3, 2) || toolAt(tool, 9, 1) || toolAt(tool, 9, 2) || toolAt(tool, 10, 1) ||
-           toolAt(tool, 10, 2);
+    for (const auto& where : kGridTools) {
+        if (toolAt(tool, where[0], where[1])) return true;
+    }
+    return false;
 }
 
 void MakeUpScene::toolBegin(Tool* tool) {

@@ -40,6 +40,8 @@ class UIButtonLayer;
 class MakeUpScene : public MakeUpLayer {
 public:
     static constexpr int kRewardBadgeTag = 46;
+    // The tools that open an item grid, as (page, index).
+    static constexpr int kGridTools[][2] = {{1, 1}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {9, 1}, {9, 2}, {10, 1}, {10, 2}};
 
     // A new scene holding a new MakeUpScene layer; null when either fails.
     static engine::Scene* scene();

@@ -161,8 +161,8 @@ TEST_F(ShippedAssetsTest, ThePicksMadeInTheGridsReachTheDressUpModel) {
         PLGridView* grid = s->getGridView();
         ASSERT_NE(grid, nullptr);
         ASSERT_GE(grid->getMenu()->getChildrenCount(), 2u);
-        // The panel shows one card whole: the finger pushes the column up
-        // a card's height to bring the second in.
+        // The finger pushes the column up a card's height first, so the
+        // pick is made on a grid that has scrolled.
         Node* second = grid->getMenu()->getChildren().at(1);
         const double x = second->convertToWorldSpace(Vec2(second->getContentSize().width / 2, 0)).x;
         h->drag(Vec2(x, 240), Vec2(x, 360), 6);

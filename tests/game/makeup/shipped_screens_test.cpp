@@ -1,0 +1,281 @@
+// The make-up as the player sees it on the shipped placeholder asset set,
+// at a phone's frame and a tall one: drawn frames and the boxes of what is
+// on them. Her face has a mouth before any lipstick and the same eyes left
+// and right for every model; an eye colour picked in the grid shows on both
+// eyes; the item grid shows whole cards in its panel, clear of the tool
+// bar; every page of the bar keeps its tools inside it. Skipped when the
+// asset folder has not been built.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "communal/AdapterScreen.h"
+#include "communal/GameData.h"
+#include "communal/tool_core/Tool.h"
+#include "communal/tool_core/ToolManager.h"
+#include "communal/tool_core/ToolPageControl.h"
+#include "communal/widget/PLGridView.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "scene/MakeUpScene.h"
+#include "support/JavaGameFixture.h"
+
+using namespace engine;
+
+namespace makeup_test {
+namespace {
+
+const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
+
+struct Frame {
+    int w, h;
+};
+std::string frameName(const ::testing::TestParamInfo<Frame>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+std::ostream& operator<<(std::ostream& os, const Rgba& p) {
+    return os << "(" << p.r << "," << p.g << "," << p.b << "," << p.a << ")";
+}
+// Equal up to the rounding of a scaled frame.
+bool near(const Rgba& x, const Rgba& y) {
+    return std::abs(x.r - y.r) <= 3 && std::abs(x.g - y.g) <= 3 && std::abs(x.b - y.b) <= 3 &&
+           std::abs(x.a - y.a) <= 3;
+}
+
+// A node's box in window points.
+Rect worldBox(Node* n) {
+    const Size s = n->getContentSize();
+    const Vec2 a = n->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = n->convertToWorldSpace(Vec2(s.width, s.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+bool inside(const Rect& inner, const Rect& outer) {
+    constexpr double kSlack = 0.01;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
+class ShippedScreens : public salon_test::JavaGameTest, public ::testing::WithParamInterface<Frame> {
+protected:
+    salon_test::Harness::Options options() const override {
+        salon_test::Harness::Options o;
+        o.frameSize = Size(GetParam().w, GetParam().h);
+        o.designSize = Size(0, 0);  // the screen adapter sets its own
+        return o;
+    }
+    void configureFiles(FileUtils* files) override {
+        files->setDefaultResourceRootPath(kAssets);
+        files->addSearchPath("content/");
+    }
+    void SetUp() override {
+        if (!std::filesystem::exists(kAssets + "studio/ui/make.json")) GTEST_SKIP() << "asset folder not built";
+        JavaGameTest::SetUp();
+        if (ToolManager* old = ToolManager::getInstance()) old->releaseManager();
+        setJavaProperty("salon.assets", kAssets);
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+        resetGame(0);
+        ::srand48(7);
+    }
+    void TearDown() override {
+        h.reset();
+        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
+        resetGame(0);
+        GameData::getInstance()->clearGameArmature();
+        JavaGameTest::TearDown();
+    }
+
+    // A new make-up scene for the model, past its intro.
+    MakeUpScene* enter(int model = 0) {
+        GameData::getInstance()->setModelId(model);
+        h->runScene(MakeUpScene::scene());
+        h->advance(1.2);
+        s = runningLayer<MakeUpScene>();
+        return s;
+    }
+    void goPage(int page) {
+        s->getToolBar()->scrollToPage(page - 1, true);
+        h->advance(0.3);
+    }
+    static Vec2 centreOf(Node* n) {
+        return n->convertToWorldSpace(Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
+    }
+    void tap(Node* n) {
+        ASSERT_NE(n, nullptr);
+        const Vec2 c = centreOf(n);
+        h->tap(c.x, c.y);
+    }
+    // Where a bone of the model stands, in window points.
+    Vec2 boneAt(const char* name) const {
+        Bone* bone = s->getModel()->getBone(name);
+        EXPECT_NE(bone, nullptr) << name;
+        if (!bone) return Vec2();
+        const AffineTransform& t = bone->getNodeToArmatureTransform();
+        return s->getModel()->convertToWorldSpace(Vec2(t.tx, t.ty));
+    }
+    // The frame drawn now, at window point p.
+    static Rgba onScreen(const Vec2& p) {
+        Image* frame = utils::captureScreenImage();
+        if (!frame) return {-1, -1, -1, -1};
+        const Size visible = Director::getInstance()->getVisibleSize();
+        const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+        const int w = frame->getWidth(), hgt = frame->getHeight();
+        const int col = static_cast<int>((p.x - origin.x) * w / visible.width);
+        const int row = hgt - 1 - static_cast<int>((p.y - origin.y) * hgt / visible.height);
+        Rgba out{-1, -1, -1, -1};
+        if (col >= 0 && col < w && row >= 0 && row < hgt) {
+            const unsigned char* q = frame->getData() + (static_cast<size_t>(row) * w + col) * 4;
+            out = {q[0], q[1], q[2], q[3]};
+        }
+        frame->release();
+        return out;
+    }
+    // The middle pixel of an opaque picture of the set.
+    static Rgba middleOf(const std::string& picture) {
+        Image* image = new Image();
+        Rgba out{-1, -1, -1, -1};
+        if (image->initWithImageFile(picture)) {
+            const int w = image->getWidth(), hgt = image->getHeight();
+            const unsigned char* q = image->getData() + (static_cast<size_t>(hgt / 2) * w + w / 2) * 4;
+            out = {q[0], q[1], q[2], image->hasAlpha() ? q[3] : 255};
+        }
+        image->release();
+        return out;
+    }
+
+    MakeUpScene* s = nullptr;
+};
+
+TEST_P(ShippedScreens, HerMouthShowsBeforeAnyLipstick) {
+    ASSERT_NE(enter(), nullptr);
+    const Rgba mouth = middleOf("studio/animation/makeup/parts/mouth.png");
+    EXPECT_TRUE(near(onScreen(boneAt("lip_gross")), mouth)) << onScreen(boneAt("lip_gross")) << " " << mouth;
+}
+
+// Eyes are sampled a little below their middle, clear of the eyeliner.
+TEST_P(ShippedScreens, BothEyesMatchAtEntryAndBothTakeThePickedColour) {
+    for (int model = 0; model < 4; ++model) {
+        SCOPED_TRACE("model " + std::to_string(model));
+        ASSERT_NE(enter(model), nullptr);
+        const Vec2 below(0, -10);
+        const Rgba left = onScreen(boneAt("h_eye_1") + below);
+        EXPECT_TRUE(near(left, onScreen(boneAt("h_eye_2") + below))) << left << " " << onScreen(boneAt("h_eye_2") + below);
+        EXPECT_TRUE(near(left, middleOf("studio/animation/spa/model" + std::to_string(model + 1) + "/h_eye.png")));
+
+        tap(s->getToolBar()->getTool(1, 1));
+        h->advance(0.6);
+        ASSERT_NE(s->getGridView(), nullptr);
+        ASSERT_GE(s->getGridView()->getMenu()->getChildrenCount(), 3u);
+        tap(s->getGridView()->getMenu()->getChildren().at(2));  // eye colour 3
+        h->step();
+        const Rgba picked = middleOf("content/makeup/h_eye/3_1.png");
+        EXPECT_TRUE(near(onScreen(boneAt("h_eye_1") + below), picked)) << onScreen(boneAt("h_eye_1") + below);
+        EXPECT_TRUE(near(onScreen(boneAt("h_eye_2") + below), picked)) << onScreen(boneAt("h_eye_2") + below);
+    }
+}
+
+// Every grid opens in a panel clear of the tool bar (the bottom 205 points
+// of the screen) and of the screen's edges, showing at least three whole
+// cards and none cut at its edges, each as its icon looks.
+TEST_P(ShippedScreens, EachGridShowsWholeCardsInAPanelClearOfTheBar) {
+    ASSERT_NE(enter(), nullptr);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const Rect screen(origin.x, origin.y + 205, visible.width, visible.height - 205);
+    for (const auto& where : MakeUpScene::kGridTools) {
+        const int page = where[0], place = where[1];
+        SCOPED_TRACE(std::to_string(page) + "," + std::to_string(place));
+        if (s->getCurrentPage() != page) goPage(page);
+        tap(s->getToolBar()->getTool(page, place));
+        h->advance(0.6);
+        ASSERT_TRUE(s->getItemBg() && s->getItemBg()->isVisible());
+        EXPECT_TRUE(inside(worldBox(s->getItemBg()), screen));
+        PLGridView* grid = s->getGridView();
+        const Rect view = worldBox(grid);
+        const Rect panel = worldBox(s->getItemBg());
+        int whole = 0;
+        for (Node* card : grid->getMenu()->getChildren()) {
+            const Rect box = worldBox(card);
+            if (!box.intersectsRect(view)) continue;
+            EXPECT_TRUE(inside(box, view) && inside(box, panel)) << "a card cut at the panel's edge";
+            ++whole;
+            // The icon sits on the card (beside the selection border and
+            // badges); a point of it away from its label.
+            auto* item = dynamic_cast<MenuItemSprite*>(card);
+            ASSERT_TRUE(item && item->getNormalImage());
+            Sprite* picture = nullptr;
+            for (Node* child : item->getNormalImage()->getChildren()) {
+                auto* sprite = dynamic_cast<Sprite*>(child);
+                if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().find("/icon/") != std::string::npos)
+                    picture = sprite;
+            }
+            ASSERT_NE(picture, nullptr);
+            const Size size = picture->getContentSize();
+            const Vec2 spot(size.width / 2, size.height * 0.85);
+            Image* image = new Image();
+            ASSERT_TRUE(image->initWithImageFile(picture->getTexture()->getPath()));
+            const unsigned char* q = image->getData() +
+                                     (static_cast<size_t>(image->getHeight() - 1 - static_cast<int>(spot.y)) *
+                                          image->getWidth() +
+                                      static_cast<int>(spot.x)) *
+                                         4;
+            const Rgba want{q[0], q[1], q[2], 255};
+            image->release();
+            const Rgba seen = onScreen(picture->convertToWorldSpace(spot));
+            EXPECT_TRUE(near(seen, want)) << seen << " " << want;
+        }
+        EXPECT_GE(whole, 3);
+        tap(s->getToolBar()->getTool(page, place));  // closes the grid
+        h->advance(0.3);
+    }
+}
+
+// On every page each tool stands inside the page; the pages with eight
+// tools leave nothing of theirs on the next page's screen.
+TEST_P(ShippedScreens, EveryPageKeepsItsToolsOnItsOwnScreen) {
+    ASSERT_NE(enter(), nullptr);
+    ToolPageControl* bar = s->getToolBar();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    for (int page = 1; page <= bar->getPageCount(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        if (s->getCurrentPage() != page) goPage(page);
+        for (int i = 1; Tool* tool = bar->getTool(page, i); ++i) {
+            const Rect box = worldBox(tool);
+            EXPECT_GE(box.getMinX(), origin.x - 0.01) << "tool " << i;
+            EXPECT_LE(box.getMaxX(), origin.x + visible.width + 0.01) << "tool " << i;
+        }
+        if (page == 1) continue;
+        // The left edge of this page's screen, at the tools' height, with
+        // and without the page before.
+        Tool* first = bar->getTool(page, 1);
+        ASSERT_NE(first, nullptr);
+        const Vec2 edge(origin.x + 1, centreOf(first).y);
+        const Rgba shown = onScreen(edge);
+        Node* before = bar->getPages().at(static_cast<size_t>(page - 2));
+        before->setVisible(false);
+        const Rgba alone = onScreen(edge);
+        before->setVisible(true);
+        EXPECT_TRUE(near(shown, alone)) << shown << " " << alone;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShippedScreens, ::testing::Values(Frame{640, 960}, Frame{1080, 1920}), frameName);
+
+}  // namespace
+}  // namespace makeup_test
