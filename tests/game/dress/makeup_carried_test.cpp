@@ -5,16 +5,12 @@
 // model on, and in each drawn frame the paint (the pixels that change when
 // the two make-up pictures are hidden) lies on her face: lips on the mouth,
 // the shadow on the eye, the blusher on the cheek of the same side.
-#include <algorithm>
-#include <cmath>
-
 #include "ShippedFixture.h"
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolPageControl.h"
-#include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "scene/MakeUpScene.h"
 #include "scene/PhotoScene.h"
+#include "support/ScreenChange.h"
 
 using namespace engine;
 
@@ -31,21 +27,6 @@ struct Case {
     Feature feature;
     int model;
 };
-
-// The painted pixels of a drawn frame, in window points (y up).
-struct Paint {
-    int count = 0;
-    double x = 0, y = 0;  // centroid
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-};
-
-// A display's box in window points.
-Rect worldBox(Node* display) {
-    const Size s = display->getContentSize();
-    const Vec2 a = display->convertToWorldSpace(Vec2(0, 0));
-    const Vec2 b = display->convertToWorldSpace(Vec2(s.width, s.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 
 class MakeUpCarriedTest : public ShippedAssetsTest, public testing::WithParamInterface<Case> {
 protected:
@@ -73,79 +54,37 @@ protected:
         h->step();
     }
 
-    // The drawn frame's pixels that the model's make-up pictures change.
-    Paint paintOn(Armature* model) {
-        Paint paint;
-        Node* pictures[] = {display(model, "make"), display(model, "eye_shadow")};
-        bool wasVisible[2];
-        for (int i = 0; i < 2; ++i) {
-            wasVisible[i] = pictures[i] && pictures[i]->isVisible();
-            if (pictures[i]) pictures[i]->setVisible(true);
-        }
-        Image* with = utils::captureScreenImage();
-        for (Node* picture : pictures)
-            if (picture) picture->setVisible(false);
-        Image* without = utils::captureScreenImage();
-        for (int i = 0; i < 2; ++i)
-            if (pictures[i]) pictures[i]->setVisible(wasVisible[i]);
-        EXPECT_TRUE(with && without);
-        if (!with || !without) return paint;
-        // Points are pixels on this window.
-        EXPECT_EQ(with->getWidth(), 640);
-        const int w = with->getWidth(), hgt = with->getHeight();
-        const unsigned char* a = with->getData();
-        const unsigned char* b = without->getData();
-        for (int row = 0; row < hgt; ++row)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = (static_cast<size_t>(row) * w + x) * 4;
-                int change = 0;
-                for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(a[i + c] - b[i + c]));
-                if (change < 16) continue;
-                const double px = x + 0.5, py = hgt - row - 0.5;
-                ++paint.count;
-                paint.x += px;
-                paint.y += py;
-                paint.minX = std::min(paint.minX, px);
-                paint.maxX = std::max(paint.maxX, px);
-                paint.minY = std::min(paint.minY, py);
-                paint.maxY = std::max(paint.maxY, py);
-            }
-        with->release();
-        without->release();
-        if (paint.count) {
-            paint.x /= paint.count;
-            paint.y /= paint.count;
-        }
-        return paint;
-    }
-
     // The paint lies on her face, at the feature it was painted on.
     void expectOnTheFace(Armature* model, Feature feature) {
         ASSERT_NE(model, nullptr);
         Node* lips = display(model, "f_rouge");
         Node* eyes = display(model, "f_eye");
         ASSERT_TRUE(lips && eyes);
-        const Rect mouth = worldBox(lips);
-        const Rect eyeBand = worldBox(eyes);
-        const Paint p = paintOn(model);
-        ASSERT_GT(p.count, 20) << "no paint on the screen";
-        SCOPED_TRACE(testing::Message() << "paint centred at (" << p.x << ", " << p.y << "), from (" << p.minX << ", "
-                                        << p.minY << ") to (" << p.maxX << ", " << p.maxY << "); mouth "
+        const Rect mouth = salon_test::worldBox(lips);
+        const Rect eyeBand = salon_test::worldBox(eyes);
+        // The paint: what the model's two make-up pictures add to the frame.
+        const salon_test::ScreenChange paint({display(model, "make"), display(model, "eye_shadow")});
+        ASSERT_GT(paint.count(), 20) << "no paint on the screen";
+        const Vec2 p = paint.centre();
+        const Rect spread = paint.bounds();
+        SCOPED_TRACE(testing::Message() << "paint centred at (" << p.x << ", " << p.y << "), from ("
+                                        << spread.getMinX() << ", " << spread.getMinY() << ") to ("
+                                        << spread.getMaxX() << ", " << spread.getMaxY() << "); mouth "
                                         << mouth.getMidX() << ", " << mouth.getMidY() << "; eyes "
                                         << eyeBand.getMinX() << ".." << eyeBand.getMaxX() << ", " << eyeBand.getMinY()
                                         << ".." << eyeBand.getMaxY());
         // Nothing strays off the face: the span from the mouth to the eyes.
         const double margin = 12;
-        EXPECT_GE(p.minX, eyeBand.getMinX() - margin);
-        EXPECT_LE(p.maxX, eyeBand.getMaxX() + margin);
-        EXPECT_GE(p.minY, mouth.getMinY() - margin);
-        EXPECT_LE(p.maxY, eyeBand.getMaxY() + margin);
+        EXPECT_GE(spread.getMinX(), eyeBand.getMinX() - margin);
+        EXPECT_LE(spread.getMaxX(), eyeBand.getMaxX() + margin);
+        EXPECT_GE(spread.getMinY(), mouth.getMinY() - margin);
+        EXPECT_LE(spread.getMaxY(), eyeBand.getMaxY() + margin);
         switch (feature) {
             case Feature::kMouth:
-                EXPECT_TRUE(mouth.containsPoint(Vec2(p.x, p.y)));
+                EXPECT_TRUE(mouth.containsPoint(p));
                 break;
             case Feature::kLeftEye:
-                EXPECT_TRUE(eyeBand.containsPoint(Vec2(p.x, p.y)));
+                EXPECT_TRUE(eyeBand.containsPoint(p));
                 EXPECT_LT(p.x, eyeBand.getMidX());
                 break;
             case Feature::kLeftCheek:

@@ -1,0 +1,104 @@
+// What some nodes add to the drawn frame: the running scene is drawn with
+// them shown and again with them hidden, and the frame pixels that differ
+// are kept as world points (design points, mapped back the way the view
+// maps them, so tall and scaled frames work alike). Tests ask "does this
+// button hide part of that one", "is all of this picture on the screen",
+// "where does the paint show", by what the player sees.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
+namespace salon_test {
+
+// The box around some world points (zero for none).
+inline engine::Rect boxAround(const std::vector<engine::Vec2>& points) {
+    if (points.empty()) return engine::Rect();
+    double x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+    for (const engine::Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+class ScreenChange {
+public:
+    // Draws the frame with the nodes shown, then hidden (null nodes are
+    // left out), and puts back their own visibility. A pixel counts when a
+    // colour channel moves by `threshold` or more.
+    explicit ScreenChange(std::initializer_list<engine::Node*> nodes, int threshold = 16) {
+        std::vector<std::pair<engine::Node*, bool>> kept;
+        for (engine::Node* node : nodes)
+            if (node) kept.emplace_back(node, node->isVisible());
+        for (auto& [node, visible] : kept) node->setVisible(true);
+        engine::Image* with = engine::utils::captureScreenImage();
+        for (auto& [node, visible] : kept) node->setVisible(false);
+        engine::Image* without = engine::utils::captureScreenImage();
+        for (auto& [node, visible] : kept) node->setVisible(visible);
+        if (with && without && with->getWidth() == without->getWidth() && with->getHeight() == without->getHeight()) {
+            engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+            const int w = with->getWidth(), h = with->getHeight();
+            const unsigned char* a = with->getData();
+            const unsigned char* b = without->getData();
+            for (int row = 0; row < h; ++row)
+                for (int x = 0; x < w; ++x) {
+                    const size_t i = (static_cast<size_t>(row) * w + x) * 4;
+                    int change = 0;
+                    for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(a[i + c] - b[i + c]));
+                    if (change < threshold) continue;
+                    m_points.push_back(view ? view->convertFramePixelToPoint(x + 0.5, row + 0.5)
+                                            : engine::Vec2(x + 0.5, h - row - 0.5));
+                }
+            m_pixelArea = view ? 1.0 / (view->getScaleX() * view->getScaleY()) : 1.0;
+        }
+        if (with) with->release();
+        if (without) without->release();
+    }
+
+    // How many frame pixels changed, in all or inside a box of world points.
+    int count() const { return static_cast<int>(m_points.size()); }
+    int countInside(const engine::Rect& box) const {
+        return static_cast<int>(std::count_if(m_points.begin(), m_points.end(),
+                                              [&](const engine::Vec2& p) { return box.containsPoint(p); }));
+    }
+    // The changed area in square points (a frame pixel covers less than a
+    // point on a frame larger than the design).
+    double area() const { return count() * m_pixelArea; }
+    // The middle of the changed pixels and the box around them (zero when
+    // nothing changed).
+    engine::Vec2 centre() const {
+        engine::Vec2 sum;
+        for (const engine::Vec2& p : m_points) sum = sum + p;
+        return m_points.empty() ? sum : sum * (1.0 / m_points.size());
+    }
+    engine::Rect bounds() const;
+
+private:
+    std::vector<engine::Vec2> m_points;
+    double m_pixelArea = 1.0;
+};
+
+inline engine::Rect ScreenChange::bounds() const { return boxAround(m_points); }
+
+// A node's box in world points (its content size through its transforms).
+inline engine::Rect worldBox(engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    return boxAround({node->convertToWorldSpace(engine::Vec2(0, 0)),
+                      node->convertToWorldSpace(engine::Vec2(s.width, 0)),
+                      node->convertToWorldSpace(engine::Vec2(0, s.height)),
+                      node->convertToWorldSpace(engine::Vec2(s.width, s.height))});
+}
+
+}  // namespace salon_test
