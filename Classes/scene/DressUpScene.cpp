@@ -341,8 +341,12 @@ void DressUpScene::initGridAndAdapter() {
         adapter->retain();
         m_pAdapter = adapter;
         for (const auto& [category, item] : GameData::getInstance()->getDefaultChoose()) {
+            // A category she does not wear starts on item 1 in GameData;
+            // its grid marks nothing (choice 0) until an item is put on.
+            Bone* first = m_pModel ? m_pModel->getBone(category + "_1") : nullptr;
+            const bool worn = first && first->getDisplayRenderNode();
             m_pAdapter->m_sCategoryKey = category;
-            m_pAdapter->setChoose(item);
+            m_pAdapter->setChoose(worn ? item : 0);
         }
     }
 }

@@ -111,6 +111,25 @@ TEST_F(SetupTest, PaintedMakeUpEyeColourAndAccessoriesFromTheMakeUpSceneAreWorn)
     EXPECT_FALSE(borderOn(s, 6));
 }
 
+// GameData starts a category nobody wears on item 1; the grid does not say
+// she wears it.
+TEST_F(SetupTest, ACategorySheDoesNotWearMarksNoCardUntilOneIsPutOn) {
+    DressUpScene* s = enterAndSettle();
+    ASSERT_NE(s, nullptr);
+    for (const char* category : {"dress", "suits", "glove", "bag"}) {
+        SCOPED_TRACE(category);
+        ASSERT_EQ(GameData::getInstance()->getDefaultChoose().at(category), 1);
+        chooseCategory(s, category);
+        for (int n = 1; n <= iconCount(category); ++n) EXPECT_FALSE(borderOn(s, n)) << "card " << n;
+        chooseItem(s, 2);
+        EXPECT_TRUE(borderOn(s, 2));
+        EXPECT_FALSE(borderOn(s, 1));
+    }
+    // What she wears from the start keeps its mark.
+    chooseCategory(s, "top");
+    EXPECT_TRUE(borderOn(s, 4));
+}
+
 TEST_F(SetupTest, ScaledSkinsTruncateTheirSizeAndAMissingPictureGivesNone) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);
