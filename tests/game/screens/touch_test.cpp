@@ -1,0 +1,326 @@
+// Every widget a player can see and touch answers a tap at the centre of
+// what is seen of it, through the real dispatcher, in every scene of the
+// game on the built asset folder and on every frame size of the screen
+// table; no other layer takes the tap.
+//
+// A scene (or a pop-up over one) is reached the way the game reaches it.
+// Then every widget that takes touches (buttons, check boxes, pictures and
+// texts with touch on; panels are covers and containers, which the cover
+// test looks at) is looked for in the drawn frame: the pixels that change
+// when it is hidden are what the player sees of it. The finger goes down at
+// the seen pixel nearest their centroid; the widget must be the one pressed.
+// The finger then leaves as a cancelled touch, so no button acts and the
+// scene stays as it is for the next widget.
+//
+// Widgets under a pop-up's cover are left to the cover test (the pop-up
+// dims or hides them and takes every touch). A touchable widget that is not
+// seen at all must be listed in kHidden with the reason; one seen that does
+// not answer fails, unless it is in kPending (a known fault, being mended in
+// its scene).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "communal/scene_controller/LoadingScene.h"
+#include "engine/armature/Armature.h"
+#include "communal/scene_controller/SceneEnterController.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "scene/BagDesignScene.h"
+#include "scene/BagShowScene.h"
+#include "scene/BathScene.h"
+#include "scene/DressUpScene.h"
+#include "scene/HIDDScene.h"
+#include "scene/HomeScene.h"
+#include "scene/MakeUpScene.h"
+#include "scene/PhotoScene.h"
+#include "scene/SpaScene.h"
+#include "scene/StreetViewScene.h"
+#include "service/RewardingLayer.h"
+#include "ScreensFixture.h"
+
+namespace {
+
+using namespace engine;
+using screens_test::Frame;
+
+class WidgetTouch;
+
+// One place in the game: how to get there, and the pop-up over it whose
+// cover hides what lies beneath (null: the scene itself).
+struct Place {
+    const char* name;
+    std::function<void(WidgetTouch&)> reach;
+    std::function<Node*(WidgetTouch&)> cover;
+};
+
+using TouchCase = std::tuple<Frame, Place>;
+
+// Touchable widgets a player does not see, on purpose: place, widget name,
+// why.
+struct Listed {
+    const char* place;
+    const char* widget;
+    const char* reason;
+};
+
+const Listed kHidden[] = {
+    {"hub_reward_gift", "btn_reward1", "the gift screen covers the board while a reward waits"},
+};
+
+// Seen widgets that do not answer yet: known faults, being mended in their
+// scenes. Frame "" means every frame size.
+struct Pending {
+    const char* place;
+    const char* widget;
+    const char* frame;
+    const char* reason;
+};
+
+const Pending kPending[] = {
+    {"bag_design", "btnDone", "",
+     "known fault, being mended: drawn over the bag carousel, whose scroll view takes the tap"},
+    {"bag_show", "btnMap", "800x1280",
+     "known fault, being mended: the scene's map button lies under the bar's map button, which takes the tap"},
+    {"hidden_objects", "pubic_btn_map", "800x1280",
+     "known fault, being mended: the bar's map button lies under the scene's own map button (btnMap), which "
+     "takes the tap"},
+};
+
+template <class T>
+T* runningLayer() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (!s || dynamic_cast<TransitionScene*>(s) || dynamic_cast<LoadingScene*>(s)) return nullptr;
+    for (Node* child : s->getChildren())
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+}
+
+class WidgetTouch : public screens_test::ScreensTest<TouchCase> {
+public:
+    Frame frame() const override { return std::get<0>(GetParam()); }
+
+    // Frames until `done` holds, at most `seconds`.
+    bool stepUntil(const std::function<bool()>& done, double seconds) {
+        const double t0 = h->now();
+        while (!done() && h->now() - t0 < seconds) h->step();
+        return done();
+    }
+    template <class T>
+    void arrive(const std::function<void()>& enter, double settle = 3.0) {
+        enter();
+        ASSERT_TRUE(stepUntil([] { return runningLayer<T>() != nullptr; }, 15)) << "the scene never ran";
+        h->advance(settle);
+    }
+    void tapNamed(const std::string& name) {
+        ui::Widget* w = findShown(name);
+        ASSERT_NE(w, nullptr) << "no " << name << " on the screen";
+        const Vec2 at = centreOf(w);
+        h->tap(at.x, at.y);
+    }
+    // A shown widget of that name anywhere in the running scene.
+    static ui::Widget* findShown(const std::string& name) {
+        ui::Widget* found = nullptr;
+        walk(Director::getInstance()->getRunningScene(), [&](Node* n) {
+            auto* w = dynamic_cast<ui::Widget*>(n);
+            if (!found && w && w->getName() == name && ui::Widget::isAncestorsVisible(w)) found = w;
+        });
+        return found;
+    }
+    static void walk(Node* node, const std::function<void(Node*)>& visit) {
+        if (!node) return;
+        visit(node);
+        for (Node* child : node->getChildren()) walk(child, visit);
+    }
+    static RewardingLayer* rewardLayer() {
+        RewardingLayer* found = nullptr;
+        walk(Director::getInstance()->getRunningScene(), [&](Node* n) {
+            if (!found) found = dynamic_cast<RewardingLayer*>(n);
+        });
+        return found;
+    }
+
+    // The hub's question on the back key.
+    void hubDialog() {
+        hub();
+        if (HasFatalFailure()) return;
+        h->keyBack();
+        h->advance(0.5);
+    }
+    // A scene that opens with a story over it, once a tap has put the
+    // story away.
+    template <class T>
+    void arrivePastStory(const std::function<void()>& enter) {
+        arrive<T>(enter);
+        if (HasFatalFailure()) return;
+        h->tap(visible.width / 2, visible.height / 2);
+        h->advance(2.0);
+    }
+    // The bag show, where the bag star leads.
+    void bagShow() {
+        arrivePastStory<BagShowScene>([] { SingleTon<SceneEnterController>::getInstance()->enterBagDesignScene(); });
+    }
+    // The bag design, behind the bag show's design button.
+    void bagDesign() {
+        bagShow();
+        if (HasFatalFailure()) return;
+        arrive<BagDesignScene>([this] { tapNamed("btnDesign"); });
+    }
+    void hiddenObjects() {
+        arrivePastStory<HIDDScene>([] { SingleTon<SceneEnterController>::getInstance()->enterHiddScene(); });
+    }
+    void hub() {
+        arrive<StreetViewScene>([] { SingleTon<SceneEnterController>::getInstance()->enterMapScene(kShowAdsNone); });
+    }
+    // The hub with its reward pop-up: a fresh install has the first reward
+    // due; the hub's reward button opens the pop-up.
+    void hubReward(int step) {
+        hub();
+        if (HasFatalFailure()) return;
+        tapNamed("pubic_btn_reward");
+        h->advance(1.5);
+        RewardingLayer* reward = rewardLayer();
+        ASSERT_NE(reward, nullptr) << "no reward pop-up";
+        if (step == 0) return;
+        Armature* gift = reward->getGift();
+        ASSERT_NE(gift, nullptr);
+        const Vec2 at = gift->getParent()->convertToWorldSpace(gift->getPosition());
+        h->tap(at.x, at.y);
+        h->advance(3.0);
+        tapNamed("btn_get");
+        h->advance(0.5);
+        if (step == 1) return;
+        tapNamed("icon_1");
+        h->advance(0.5);
+    }
+};
+
+// A widget's box in world points.
+Rect worldBox(Node* w) {
+    const Size s = w->getContentSize();
+    const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)), b = w->convertToWorldSpace(Vec2(s.width, s.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// How a widget is found by eye: its name, or its kind and the nearest named
+// ancestor's name.
+std::string describe(ui::Widget* w) {
+    std::string out = w->getName().empty() ? w->getDescription() : w->getName();
+    for (Node* p = w->getParent(); p; p = p->getParent())
+        if (!p->getName().empty()) return out + " in " + p->getName();
+    return out;
+}
+
+// The widgets of the running scene that take touches and stand on the
+// screen, in drawing order.
+std::vector<ui::Widget*> touchables(Node* cover, const Size& visible) {
+    std::vector<ui::Widget*> out;
+    WidgetTouch::walk(Director::getInstance()->getRunningScene(), [&](Node* n) {
+        auto* w = dynamic_cast<ui::Widget*>(n);
+        if (!w || dynamic_cast<ui::Layout*>(w)) return;
+        if (!w->isTouchEnabled() || !w->isEnabled() || !w->isAncestorsEnabled()) return;
+        if (!ui::Widget::isAncestorsVisible(w)) return;
+        // Off the screen, or scrolled out of a clipping panel.
+        Rect box = worldBox(w);
+        if (!box.intersectsRect(Rect(0, 0, visible.width, visible.height))) return;
+        for (Node* p = w->getParent(); p; p = p->getParent())
+            if (auto* panel = dynamic_cast<ui::Layout*>(p); panel && panel->isClippingEnabled() &&
+                                                             !box.intersectsRect(worldBox(panel)))
+                return;
+        if (cover) {
+            bool inside = false;
+            for (Node* p = w; p; p = p->getParent()) inside = inside || p == cover;
+            if (!inside) return;
+        }
+        out.push_back(w);
+    });
+    return out;
+}
+
+TEST_P(WidgetTouch, EverySeenWidgetAnswersATapAtItsCentre) {
+    const Place& place = std::get<1>(GetParam());
+    const std::string frameName = screens_test::frameName(frame());
+    place.reach(*this);
+    if (HasFatalFailure()) return;
+    Node* cover = place.cover ? place.cover(*this) : nullptr;
+
+    std::set<std::string> hidden, pending;
+    for (const Listed& l : kHidden)
+        if (place.name == std::string(l.place)) hidden.insert(l.widget);
+    for (const Pending& p : kPending)
+        if (place.name == std::string(p.place) && (!*p.frame || frameName == p.frame)) pending.insert(p.widget);
+
+    const std::vector<ui::Widget*> widgets = touchables(cover, visible);
+    ASSERT_FALSE(widgets.empty()) << "nothing to touch";
+    for (ui::Widget* w : widgets) {
+        const std::string name = w->getName();
+        SCOPED_TRACE(describe(w));
+        const std::optional<Vec2> at = seenCentre(w);
+        if (!at) {
+            EXPECT_TRUE(hidden.count(name)) << describe(w) << " takes touches but is not seen (list it in kHidden with why)";
+            continue;
+        }
+        EXPECT_FALSE(hidden.count(name)) << name << " is listed as hidden but is seen";
+        h->touchDown(at->x, at->y);
+        const bool answered = w->isHighlighted();
+        h->touchCancel(at->x, at->y);
+        if (pending.count(name)) {
+            EXPECT_FALSE(answered) << name << " answers now: take it off kPending";
+            continue;
+        }
+        EXPECT_TRUE(answered) << describe(w) << " is seen at (" << at->x << ", " << at->y
+                              << ") but a tap there does not reach it";
+    }
+}
+
+const Place kPlaces[] = {
+    {"home", [](WidgetTouch& t) { t.arrive<HomeScene>([] { SingleTon<SceneEnterController>::getInstance()->enterHomeScene(); }); },
+     nullptr},
+    {"hub", [](WidgetTouch& t) { t.hub(); }, nullptr},
+    {"hub_reward_gift", [](WidgetTouch& t) { t.hubReward(0); }, [](WidgetTouch&) -> Node* { return WidgetTouch::rewardLayer(); }},
+    {"hub_reward_board", [](WidgetTouch& t) { t.hubReward(1); },
+     [](WidgetTouch&) -> Node* { return WidgetTouch::rewardLayer(); }},
+    {"hub_reward_detail", [](WidgetTouch& t) { t.hubReward(2); },
+     [](WidgetTouch&) -> Node* {
+         RewardingLayer* r = WidgetTouch::rewardLayer();
+         return r ? r->getDetailWidget() : nullptr;
+     }},
+    {"hub_dialog", [](WidgetTouch& t) { t.hubDialog(); },
+     [](WidgetTouch&) -> Node* { return WidgetTouch::findShown("pubic_btn_yes") ? WidgetTouch::findShown("pubic_btn_yes")->getParent() : nullptr; }},
+    {"bath", [](WidgetTouch& t) { t.arrive<BathScene>([] { SingleTon<SceneEnterController>::getInstance()->enterBathScene(); }); },
+     nullptr},
+    {"spa", [](WidgetTouch& t) { t.arrive<SpaScene>([] { SingleTon<SceneEnterController>::getInstance()->enterSpaScene(); }); },
+     nullptr},
+    {"makeup",
+     [](WidgetTouch& t) { t.arrive<MakeUpScene>([] { SingleTon<SceneEnterController>::getInstance()->enterMakeupScene(); }); },
+     nullptr},
+    {"dressup",
+     [](WidgetTouch& t) { t.arrive<DressUpScene>([] { SingleTon<SceneEnterController>::getInstance()->enterDressScene(); }); },
+     nullptr},
+    {"photo",
+     [](WidgetTouch& t) { t.arrive<PhotoScene>([] { SingleTon<SceneEnterController>::getInstance()->enterPhotoScene(); }); },
+     nullptr},
+    {"bag_show", [](WidgetTouch& t) { t.bagShow(); }, nullptr},
+    {"bag_design", [](WidgetTouch& t) { t.bagDesign(); }, nullptr},
+    {"hidden_objects", [](WidgetTouch& t) { t.hiddenObjects(); }, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, WidgetTouch,
+                         ::testing::Combine(::testing::ValuesIn(screens_test::kFrames), ::testing::ValuesIn(kPlaces)),
+                         [](const ::testing::TestParamInfo<TouchCase>& info) {
+                             return std::string(std::get<1>(info.param).name) + "_" +
+                                    screens_test::frameName(std::get<0>(info.param));
+                         });
+
+}  // namespace
