@@ -211,6 +211,81 @@ TEST_F(ActionsTest, EasingsHitZeroAndOneExactly) {
     EXPECT_GT(elasticMax, 1.0);
 }
 
+// Inside the ends every curve follows its formula (the ends are tested
+// above). The expected values are the formulas worked out at 0.25, 0.5 and
+// 0.75: rate curves t^r, t^(1/r) and the halves of t^r; sine 1 - cos(t pi/2),
+// sin(t pi/2), (1 - cos(pi t)) / 2; exponential 2^(10 (t - 1)) - 0.001,
+// 1 - 2^(-10 t) and its halves; elastic with period p (s = p / 4)
+// -2^(10 (t - 1)) sin((t - 1 - s) 2 pi / p), 2^(-10 t) sin((t - s) 2 pi / p) + 1
+// and their halves; bounce the four parabolas of 7.5625 t^2 at 1, 2, 2.5 and
+// 2.625 over 2.75; back with overshoot 1.70158 t^2 ((s + 1) t - s), mirrored,
+// and in-out with 1.70158 * 1.525 on each half; quartic t^4, mirrored, halves.
+TEST_F(ActionsTest, EveryCurveFollowsItsFormulaBetweenTheEnds) {
+    // Made when its row runs: the frames drain the pool of what was made
+    // before and not yet run.
+    using Make = std::function<ActionEase*(ActionInterval*)>;
+    struct Case {
+        const char* name;
+        Make ease;
+        double at25, at50, at75;
+    };
+    const Case cases[] = {
+        {"EaseIn 2", [](ActionInterval* a) { return EaseIn::create(a, 2.0f); }, 0.0625, 0.25, 0.5625},
+        {"EaseIn 3", [](ActionInterval* a) { return EaseIn::create(a, 3.0f); }, 0.015625, 0.125, 0.421875},
+        {"EaseOut 2", [](ActionInterval* a) { return EaseOut::create(a, 2.0f); }, 0.5, 0.707106781187,
+         0.866025403784},
+        {"EaseInOut 3", [](ActionInterval* a) { return EaseInOut::create(a, 3.0f); }, 0.0625, 0.5, 0.9375},
+        {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, 0.0761204674887, 0.292893218813,
+         0.617316567635},
+        {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.382683432365, 0.707106781187,
+         0.923879532511},
+        {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 0.146446609407, 0.5,
+         0.853553390593},
+        {"EaseExponentialIn", [](ActionInterval* a) { return EaseExponentialIn::create(a); }, 0.00452427172802,
+         0.03025, 0.175776695297},
+        {"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); }, 0.823223304703,
+         0.96875, 0.994475728272},
+        {"EaseExponentialInOut", [](ActionInterval* a) { return EaseExponentialInOut::create(a); }, 0.015625, 0.5,
+         0.984375},
+        {"EaseElasticIn 0.3", [](ActionInterval* a) { return EaseElasticIn::create(a); }, -0.00552427172802,
+         -0.015625, 0.0883883476483},
+        {"EaseElasticOut 0.3", [](ActionInterval* a) { return EaseElasticOut::create(a); }, 0.911611652352, 1.015625,
+         1.00552427173},
+        {"EaseElasticInOut 0.45", [](ActionInterval* a) { return EaseElasticInOut::create(a, 0.45f); },
+         0.0119694444237, 0.5, 0.988030555576},
+        {"EaseBounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }, 0.02734375, 0.234375, 0.52734375},
+        {"EaseBounceOut", [](ActionInterval* a) { return EaseBounceOut::create(a); }, 0.47265625, 0.765625,
+         0.97265625},
+        {"EaseBounceInOut", [](ActionInterval* a) { return EaseBounceInOut::create(a); }, 0.1171875, 0.5, 0.8828125},
+        {"EaseBackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, -0.0641365625, -0.0876975,
+         0.1825903125},
+        {"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.8174096875, 1.0876975,
+         1.0641365625},
+        {"EaseBackInOut", [](ActionInterval* a) { return EaseBackInOut::create(a); }, -0.09968184375, 0.5,
+         1.09968184375},
+        {"EaseQuarticActionIn", [](ActionInterval* a) { return EaseQuarticActionIn::create(a); }, 0.00390625, 0.0625,
+         0.31640625},
+        {"EaseQuarticActionOut", [](ActionInterval* a) { return EaseQuarticActionOut::create(a); }, 0.68359375,
+         0.9375, 0.99609375},
+        {"EaseQuarticActionInOut", [](ActionInterval* a) { return EaseQuarticActionInOut::create(a); }, 0.03125, 0.5,
+         0.96875},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionEase* ease = c.ease(MoveBy::create(1, Vec2(1, 0)));
+        ASSERT_NE(ease, nullptr);
+        // Through a running action: a quarter, a half and three quarters of
+        // the way the node moves by the curve's value.
+        Node* node = addNode();
+        node->runAction(ease);
+        const double expected[] = {c.at25, c.at50, c.at75};
+        for (double want : expected) {
+            frames(15, 1.0f / 60);
+            EXPECT_NEAR(node->getPositionX(), want, 1e-6);
+        }
+    }
+}
+
 // A clone runs the same curve; a reverse runs the mirrored curve with the
 // same rate or period; an ease around no action is no ease at all.
 TEST_F(ActionsTest, EasingClonesAndReversesKeepTheirCurveAndParameter) {
