@@ -294,6 +294,45 @@ TEST_F(ParticlesTest, RunsRepeatExactlyAndMoveByTheirSettings) {
     EXPECT_GT(sumY / a.size(), 0);  // shot upwards
 }
 
+// Gravity mode with one particle and a known frame time: the radial
+// acceleration pushes along the particle's place from the emitter, the
+// tangential one turns it anticlockwise (a quarter turn from that
+// direction), gravity adds on; speed is summed before the place moves.
+// From (10, 0) at rest, frames of 0.1 s: radial 100 gives (11, 0), (13, 0),
+// (16, 0); tangential 50 gives (10, 0.5), then along the turned direction of
+// each new place.
+TEST_F(ParticlesTest, GravityModePushesOutwardAndTurnsAnticlockwise) {
+    struct Case {
+        const char* name;
+        double radial, tangential, gravityY;
+        Vec2 after[3];
+    };
+    const Case cases[] = {
+        {"radial", 100, 0, 0, {Vec2(11, 0), Vec2(13, 0), Vec2(16, 0)}},
+        {"tangential", 0, 50, 0, {Vec2(10, 0.5), Vec2(9.975031, 1.499376), Vec2(9.875741, 2.993198)}},
+        {"both and gravity", 100, 50, -20, {Vec2(11, 0.3), Vec2(12.985997, 0.927077), Vec2(15.933851, 1.924093)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("particle/turn.plist", emitterPlist(1, -1, 100,
+                                                {{"radialAcceleration", real(c.radial)},
+                                                 {"tangentialAcceleration", real(c.tangential)},
+                                                 {"gravityy", real(c.gravityY)}}));
+        ParticleSystemQuad* p = ParticleSystemQuad::create("particle/turn.plist");
+        ASSERT_NE(p, nullptr);
+        p->setEmissionRate(100);  // the one particle comes in the first frame
+        p->setSourcePosition(Vec2(10, 0));
+        scene->addChild(p);
+        for (const Vec2& want : c.after) {
+            frame(0.1f);
+            ASSERT_EQ(p->getParticles().size(), 1u);
+            EXPECT_NEAR(p->getParticles()[0].pos.x, want.x, 1e-4);
+            EXPECT_NEAR(p->getParticles()[0].pos.y, want.y, 1e-4);
+        }
+        p->removeFromParent();
+    }
+}
+
 TEST_F(ParticlesTest, TextureFromTheFileBesideTheListOrEmbedded) {
     putSolidPng("particle/star.png", 6, 6, {255, 255, 255, 255});
     ParticleSystemQuad* beside =
