@@ -54,6 +54,69 @@ TEST(RasterBlend, EachPairOfTheBrushTableAndTheOtherFactors) {
     for (const auto& c : cases) EXPECT_EQ(blendOnePixel(c.src, c.dst, c.blend), c.expected) << c.name;
 }
 
+// The straight-alpha and erase blends take four texels at a time: groups
+// that mix clear texels (bare, or still carrying colour), faint, half and
+// opaque ones, whole clear and whole opaque groups and a tail of three come
+// out pixel for pixel as each texel drawn alone does, at full opacity and
+// at a vertex alpha.
+TEST(RasterBlend, StraightAlphaAndEraseRunsMixClearAndVisibleTexelsInOneGroupOfFour) {
+    AutoreleasePool pool;
+    const Px clear{0, 0, 0, 0}, tinted{250, 5, 5, 0};
+    const std::vector<Px> texels = {
+        {200, 100, 50, 255},
+        clear,
+        {90, 180, 30, 128},
+        clear,  // visible and clear alternate
+        clear,
+        clear,
+        clear,
+        {10, 20, 30, 1},  // one faint after three clear
+        tinted,
+        {60, 60, 60, 200},
+        tinted,
+        tinted,  // clear with colour around one
+        clear,
+        clear,
+        clear,
+        clear,  // all clear
+        {255, 0, 0, 255},
+        {0, 255, 0, 255},
+        {0, 0, 255, 255},
+        {9, 9, 9, 255},  // all opaque
+        clear,
+        {120, 40, 200, 77},
+        tinted,  // a tail shorter than four
+    };
+    const int n = static_cast<int>(texels.size());
+    std::vector<uint32_t> packed;
+    for (const Px& p : texels) packed.push_back(pack(p));
+    std::vector<uint32_t> twoRows = packed;
+    twoRows.insert(twoRows.end(), packed.begin(), packed.end());
+    auto under = [](int i) { return Px{(i * 13) % 256, (i * 29) % 256, (i * 7) % 256, 255 - i * 5}; };
+    const struct {
+        const char* name;
+        BlendFunc blend;
+    } blends[] = {{"SA,1-SA", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}}, {"ZERO,SA", {GL_ZERO, GL_SRC_ALPHA}}};
+    for (const auto& b : blends) {
+        for (int alpha : {255, 160}) {
+            SCOPED_TRACE(std::string(b.name) + " vertex alpha " + std::to_string(alpha));
+            const Color4B vertex(255, 255, 255, static_cast<uint8_t>(alpha));
+            Canvas c(n, 2);
+            for (int y = 0; y < 2; ++y)
+                for (int i = 0; i < n; ++i) c.set(i, y, under(i));
+            Renderer r;
+            r.pushRenderTarget(c.px.data(), n, 2);
+            Texture2D* t = makeTexture(n, 2, twoRows);
+            r.drawTexturedQuad(t, Rect(0, 0, n, 2), Size(n, 2), AffineTransform::IDENTITY, vertex, b.blend);
+            r.popRenderTarget();
+            for (int y = 0; y < 2; ++y)
+                for (int i = 0; i < n; ++i)
+                    EXPECT_EQ(c.at(i, y), blendOnePixel(texels[size_t(i)], under(i), b.blend, vertex))
+                        << i << "," << y;
+        }
+    }
+}
+
 TEST(RasterBlend, RoundingRuleIsExactForEveryByteProduct) {
     for (uint32_t x = 0; x < 256; ++x)
         for (uint32_t y = 0; y < 256; ++y)
