@@ -37,7 +37,6 @@ constexpr double kLockLimit = 10.0;   // seconds of game time
 constexpr double kSettleLimit = 30.0;  // waiting for input to come free at the end
 constexpr double kAnswerLimit = 3.0;   // a back key's answer
 constexpr int kBackPresses = 6;
-constexpr double kFrame = 1.0 / 60.0;
 
 // What a sanitizer report that ends the process should name: the run and
 // the event it died in. Written before every event, read only when dying.
@@ -277,7 +276,7 @@ int Monkey::check(const Command& c) {
 std::string Monkey::closingChecks() {
     std::string why;
     auto frames = [&](double seconds, const std::function<bool()>& done) {
-        for (long i = 0; i < std::lround(seconds / kFrame); ++i) {
+        for (long i = 0; i < framesIn(seconds); ++i) {
             if (done()) return true;
             if (m_stage.ended()) return false;
             m_stage.frame();

@@ -55,7 +55,7 @@ namespace player {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = kFrameSeconds;
 constexpr int kKeyBack = 6;
 
 // The exported C function the engine's Android glue calls once the game
@@ -508,7 +508,7 @@ bool Run::launch(std::string& why) {
 void Run::drag(const engine::Vec2& from, const engine::Vec2& to, double seconds) {
     using P = engine::EventDispatcher::TouchPhase;
     touch(P::Began, from.x, from.y);
-    long n = std::max(1L, std::lround(seconds / kFrame));
+    long n = std::max(1L, framesIn(seconds));
     for (long i = 1; i <= n && !m_ended; ++i) {
         double t = static_cast<double>(i) / n;
         touch(P::Moved, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
@@ -616,7 +616,7 @@ int Run::execute(const Command& c) {
             double until = clock->now() + n[0];
             while (!m_ended && clock->now() < until) frame();
         } else {
-            frames(std::lround(n[0] / kFrame));
+            frames(framesIn(n[0]));
         }
         say(c, "");
     } else if (v == "frames") {

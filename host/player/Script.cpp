@@ -10,7 +10,6 @@ namespace player {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestTime = 24 * 60 * 60;
 
 // What each command takes: 'n' a number, 's' a word, '*' the rest (one or
@@ -65,6 +64,8 @@ bool toNumber(const std::string& s, double& v) {
 }
 
 }  // namespace
+
+long framesIn(double seconds) { return std::lround(seconds / kFrameSeconds); }
 
 Script parseScript(const std::string& text, const std::string& fileName) {
     Script script;

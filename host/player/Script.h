@@ -27,6 +27,13 @@ struct Script {
     std::string error;  // "FILE:LINE: what is wrong" when the script is broken
 };
 
+// The player's frame, in seconds of game time.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// A time as the player plays it without a window: the nearest whole number
+// of frames (a hundredth of a second is one frame, 0.11 s seven).
+long framesIn(double seconds);
+
 Script parseScript(const std::string& text, const std::string& fileName);
 Script readScript(const std::string& path);
 

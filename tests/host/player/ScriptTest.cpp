@@ -18,6 +18,7 @@ TEST(ScriptReader, NumbersThePlayerCannotTurnIntoFramesOrKeysAreRefused) {
         {"drag 1 2 3 4 86400", ""},
         {"drag-node bag 10 0 2", ""},
         {"key 2147483647", ""},
+        {"monkey 9007199254740991 1000000000", ""},
         {"wait 1e300", "a time longer than a day"},
         {"wait 86401", "a time longer than a day"},
         {"frames 1e300", "a time longer than a day"},
@@ -27,6 +28,9 @@ TEST(ScriptReader, NumbersThePlayerCannotTurnIntoFramesOrKeysAreRefused) {
         {"key 99999999999", "unknown key"},
         {"key 2147483648", "unknown key"},
         {"wait -1", "a negative time"},
+        {"monkey 9007199254740992 1", "monkey takes a seed (up to 2^53)"},
+        {"monkey 1 1000000001", "monkey takes a seed (up to 2^53)"},
+        {"monkey 1.5 10", "monkey takes a seed (up to 2^53)"},
     };
     for (const Case& c : cases) {
         const Script s = parseScript(std::string("# a comment\n") + c.line + "\n", "t.play");
@@ -38,6 +42,20 @@ TEST(ScriptReader, NumbersThePlayerCannotTurnIntoFramesOrKeysAreRefused) {
             EXPECT_NE(s.error.find("t.play:2:"), std::string::npos) << s.error;
             EXPECT_TRUE(s.commands.empty()) << c.line;
         }
+    }
+}
+
+// Without a window a wait plays whole frames of 1/60 s, the nearest count:
+// a wait shorter than half a frame plays none, a hundredth of a second one.
+TEST(ScriptReader, AWaitPlaysTheNearestWholeNumberOfFrames) {
+    const struct {
+        const char* line;
+        long frames;
+    } cases[] = {{"wait 0.008", 0}, {"wait 0.01", 1}, {"wait 0.11", 7}, {"wait 1", 60}, {"wait 86400", 5184000}};
+    for (const auto& c : cases) {
+        const Script s = parseScript(std::string(c.line) + "\n", "t.play");
+        ASSERT_EQ(s.commands.size(), 1u) << c.line << ": " << s.error;
+        EXPECT_EQ(framesIn(s.commands[0].numbers[0]), c.frames) << c.line;
     }
 }
 
