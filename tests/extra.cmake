@@ -15,6 +15,9 @@ if(TARGET salon_player)
   salon_test_folder(host player)
   if(TARGET test_host_player)
     target_sources(test_host_player PRIVATE ${CMAKE_SOURCE_DIR}/host/player/JavaAnswers.cpp
-                                            ${CMAKE_SOURCE_DIR}/host/player/Script.cpp)
+                                            ${CMAKE_SOURCE_DIR}/host/player/Script.cpp
+                                            ${CMAKE_SOURCE_DIR}/host/player/Monkey.cpp)
+    # The random run's checks read the game's input lock and loading scene.
+    target_link_libraries(test_host_player PRIVATE salon_lib)
   endif()
 endif()
