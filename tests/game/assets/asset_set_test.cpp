@@ -3,8 +3,8 @@
 // the game sets at launch. Every picture and sound of the manifest is there
 // with its size, every layout and armature loads without a missing picture
 // and holds the widgets, bones and movements the game looks up by name,
-// every particle list makes a system, every path the game names resolves,
-// and every file a tool-table row names is there.
+// every particle list makes a system, and every file a tool-table row names
+// is there. The paths the code asks for are code_paths_test.cpp's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AssetFolder.h"
 #include "support/HarnessTest.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
@@ -37,21 +38,8 @@ namespace {
 const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 const std::string kSources = std::string(SALON_SOURCE_DIR) + "/assets/";
 
-class AssetSet : public salon_test::HarnessTest {
+class AssetSet : public asset_test::AssetFolderTest {
 protected:
-    void SetUp() override {
-        HarnessTest::SetUp();
-        engine::FileUtils::destroyInstance();
-        engine::FileUtils* f = engine::FileUtils::getInstance();
-        f->setDefaultResourceRootPath(kAssets);
-        f->addSearchPath("content/");
-    }
-    void TearDown() override {
-        engine::ArmatureDataManager::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        HarnessTest::TearDown();
-        engine::FileUtils::destroyInstance();
-    }
     // Log lines of the capture that say something could not be found or read.
     std::vector<std::string> problems() {
         std::vector<std::string> out;
@@ -327,24 +315,6 @@ TEST_F(AssetSet, EveryParticleListMakesASystem) {
         ++count;
     }
     EXPECT_EQ(count, 16);
-}
-
-// ------------------------------------------------------------------ named paths
-
-// The paths the game names (named_paths.txt beside this test, one a line),
-// resolved as the game resolves them: the asset root, then "content/".
-TEST_F(AssetSet, EveryPathTheGameNamesResolves) {
-    std::ifstream in(std::string(SALON_SOURCE_DIR) + "/tests/game/assets/named_paths.txt");
-    ASSERT_TRUE(in);
-    std::vector<std::string> missing;
-    int count = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        ++count;
-        if (!engine::FileUtils::getInstance()->isFileExist(line)) missing.push_back(line);
-    }
-    EXPECT_GT(count, 100);
-    EXPECT_EQ(join(missing), "");
 }
 
 // ------------------------------------------------------------------ tool tables
