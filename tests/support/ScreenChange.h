@@ -7,16 +7,15 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/platform/GLView.h"
-#include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "support/DrawnFrame.h"
 
 namespace salon_test {
 
@@ -43,28 +42,20 @@ public:
         for (engine::Node* node : nodes)
             if (node) kept.emplace_back(node, node->isVisible());
         for (auto& [node, visible] : kept) node->setVisible(true);
-        engine::Image* with = engine::utils::captureScreenImage();
+        const DrawnFrame with;
         for (auto& [node, visible] : kept) node->setVisible(false);
-        engine::Image* without = engine::utils::captureScreenImage();
+        const DrawnFrame without;
         for (auto& [node, visible] : kept) node->setVisible(visible);
-        if (with && without && with->getWidth() == without->getWidth() && with->getHeight() == without->getHeight()) {
-            engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-            const int w = with->getWidth(), h = with->getHeight();
-            const unsigned char* a = with->getData();
-            const unsigned char* b = without->getData();
-            for (int row = 0; row < h; ++row)
-                for (int x = 0; x < w; ++x) {
-                    const size_t i = (static_cast<size_t>(row) * w + x) * 4;
-                    int change = 0;
-                    for (int c = 0; c < 3; ++c) change = std::max(change, std::abs(a[i + c] - b[i + c]));
-                    if (change < threshold) continue;
-                    m_points.push_back(view ? view->convertFramePixelToPoint(x + 0.5, row + 0.5)
-                                            : engine::Vec2(x + 0.5, h - row - 0.5));
-                }
-            m_pixelArea = view ? 1.0 / (view->getScaleX() * view->getScaleY()) : 1.0;
-        }
-        if (with) with->release();
-        if (without) without->release();
+        if (!with.valid() || !without.valid() || with.width() != without.width() || with.height() != without.height())
+            return;
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        for (int row = 0; row < with.height(); ++row)
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, row).distance(without.pixel(x, row)) < threshold) continue;
+                m_points.push_back(view ? view->convertFramePixelToPoint(x + 0.5, row + 0.5)
+                                        : engine::Vec2(x + 0.5, with.height() - row - 0.5));
+            }
+        m_pixelArea = view ? 1.0 / (view->getScaleX() * view->getScaleY()) : 1.0;
     }
 
     // How many frame pixels changed, in all or inside a box of world points.
