@@ -1,0 +1,141 @@
+// The photo screen as the player sees it on the shipped asset set, on a
+// short and two tall phone frames: the superstar panel's close button stands
+// whole on the screen clear of "next", the light that runs over the star
+// buttons leaves each button in view, and the mailed picture is the framed
+// photo as the screen shows it.
+#include <cmath>
+
+#include "PhotoShippedFixture.h"
+#include "engine/ui/Widget.h"
+#include "support/DrawnFrame.h"
+#include "support/ScreenChange.h"
+
+namespace photo_test {
+namespace {
+
+using engine::Rect;
+using engine::Size;
+using engine::ui::Widget;
+using salon_test::ScreenChange;
+using salon_test::worldBox;
+
+struct Frame {
+    double w, h;
+};
+
+class PhotoScreenTest : public PhotoShippedAssetsTest, public testing::WithParamInterface<Frame> {
+protected:
+    salon_test::Harness::Options options() const override {
+        salon_test::Harness::Options o;
+        o.frameSize = Size(GetParam().w, GetParam().h);
+        o.designSize = Size(0, 0);  // the screen adapter sets its own
+        return o;
+    }
+    // A new photo scene past its entry (the effect buttons folded away).
+    PhotoScene* enter() {
+        PhotoScene::s_nHighlightIndex = 1;
+        engine::Scene* scene = PhotoScene::scene();
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        h->runScene(scene);
+        h->advance(1.0);
+        return runningLayer<PhotoScene>();
+    }
+    void tap(Widget* w) {
+        ASSERT_NE(w, nullptr);
+        const Vec2 p = centre(w);
+        h->tap(p.x, p.y);
+    }
+    Widget* find(Widget* root, const char* name) const { return UtilSet::getInstance()->findViewByName(root, name); }
+    // Opens the superstar panel with the star button and waits till it is
+    // open and still.
+    void openPanel(PhotoScene* p) {
+        tap(find(p->getRoot(), "btn_people"));
+        h->advance(0.5);
+        ASSERT_TRUE(p->getChoosePanel()->isVisible());
+    }
+    Widget* barButton(PhotoScene* p, const char* name) const {
+        for (engine::Node* child : p->getUILayer()->getChildren())
+            if (auto* bar = dynamic_cast<UIButtonLayer*>(child)) return bar->getButton(name);
+        return nullptr;
+    }
+};
+
+TEST_P(PhotoScreenTest, ThePanelsCloseButtonStandsWholeOnTheScreenClearOfNext) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    openPanel(p);
+    Widget* close = find(p->getChoosePanel(), "btn_no");
+    Widget* next = barButton(p, "pubic_btn_next");
+    ASSERT_TRUE(close && next);
+    const Size visible = engine::Director::getInstance()->getVisibleSize();
+    const Rect box = worldBox(close);
+    EXPECT_TRUE(Rect(0, 0, visible.width, visible.height).containsPoint(Vec2(box.getMinX(), box.getMinY())) &&
+                Rect(0, 0, visible.width, visible.height).containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+        << "close from (" << box.getMinX() << ", " << box.getMinY() << ") to (" << box.getMaxX() << ", "
+        << box.getMaxY() << ") on a " << visible.width << " x " << visible.height << " screen";
+    EXPECT_EQ(ScreenChange({close}).countInside(worldBox(next)), 0) << "the close button hides part of next";
+    // It closes the panel where it is seen.
+    tap(close);
+    h->advance(0.5);
+    EXPECT_FALSE(p->getChoosePanel()->isVisible());
+}
+
+TEST_P(PhotoScreenTest, TheLightLeavesTheStarButtonItLightsInView) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    openPanel(p);
+    Widget* first = find(p->getChoosePanel(), "btn_people_1");
+    ASSERT_NE(first, nullptr);
+    // The light comes 0.8 s after the panel has opened (0.4 s), on star 1,
+    // then goes on to star 2 every 0.8 s.
+    h->advance(0.8);
+    ASSERT_EQ(PhotoScene::s_nHighlightIndex, 2);
+    const double lit = ScreenChange({first}).area();
+    h->advance(0.8);
+    ASSERT_EQ(PhotoScene::s_nHighlightIndex, 3);
+    const double plain = ScreenChange({first}).area();
+    ASSERT_GT(plain, 0);
+    EXPECT_GT(lit, 0.9 * plain) << "lit, the button shows " << lit << " of its " << plain << " square points";
+}
+
+TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    tap(find(p->getRoot(), "btn_canmera"));
+    h->advance(1.0);  // the flash is over, the photo framed
+    ASSERT_TRUE(p->getPhotoFrame()->isVisible());
+    Widget* mask = find(p->getPhotoFrame(), "photo_mask");
+    ASSERT_NE(mask, nullptr);
+    tap(find(p->getPhotoFrame(), "btn_eamil"));
+    engine::Image* mailed = new engine::Image();
+    ASSERT_TRUE(mailed->initWithImageFile(writable + "sdcard/Velvet Lantern.png"));
+    const salon_test::DrawnFrame screen;
+    ASSERT_TRUE(screen.valid());
+    const Rect framed = worldBox(mask);
+    ASSERT_EQ(mailed->getWidth(), static_cast<int>(framed.size.width));
+    ASSERT_EQ(mailed->getHeight(), static_cast<int>(framed.size.height));
+    // Every mailed pixel against the screen at the same place of the frame.
+    const int channels = mailed->hasAlpha() ? 4 : 3;
+    int same = 0, all = 0;
+    for (int row = 0; row < mailed->getHeight(); ++row)
+        for (int x = 0; x < mailed->getWidth(); ++x) {
+            const unsigned char* m =
+                mailed->getData() + (static_cast<size_t>(row) * mailed->getWidth() + x) * channels;
+            const salon_test::Pixel seen = screen.at(Vec2(framed.getMinX() + x + 0.5, framed.getMaxY() - row - 0.5));
+            ++all;
+            same += seen.distance(salon_test::Pixel{m[0], m[1], m[2], 255}) <= 24;
+        }
+    mailed->release();
+    EXPECT_GT(same, 0.98 * all) << same << " of " << all << " mailed pixels as on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PhotoScreenTest,
+                         testing::Values(Frame{640, 960}, Frame{720, 1280}, Frame{1080, 1920}),
+                         [](const testing::TestParamInfo<Frame>& info) {
+                             return std::to_string(static_cast<int>(info.param.w)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.h));
+                         });
+
+}  // namespace
+}  // namespace photo_test
