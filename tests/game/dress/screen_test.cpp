@@ -11,6 +11,7 @@
 #include "engine/extension/ScrollView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "support/PhoneFrames.h"
 #include "support/ScreenChange.h"
 
 using namespace engine;
@@ -20,18 +21,9 @@ using salon_test::worldBox;
 namespace dress_test {
 namespace {
 
-struct Frame {
-    double w, h;
-};
-
-class DressScreenTest : public ShippedAssetsTest, public testing::WithParamInterface<Frame> {
+class DressScreenTest : public ShippedAssetsTest, public testing::WithParamInterface<salon_test::PhoneFrame> {
 protected:
-    salon_test::Harness::Options options() const override {
-        salon_test::Harness::Options o;
-        o.frameSize = Size(GetParam().w, GetParam().h);
-        o.designSize = Size(0, 0);  // the screen adapter sets its own
-        return o;
-    }
+    salon_test::Harness::Options options() const override { return salon_test::optionsFor(GetParam()); }
     void SetUp() override {
         ShippedAssetsTest::SetUp();
         if (IsSkipped()) return;
@@ -133,12 +125,7 @@ TEST_P(DressScreenTest, EachWayOutHasOneButtonOnTheScreen) {
     EXPECT_LE(ways["home"].size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, DressScreenTest,
-                         testing::Values(Frame{640, 960}, Frame{720, 1280}, Frame{1080, 1920}),
-                         [](const testing::TestParamInfo<Frame>& info) {
-                             return std::to_string(static_cast<int>(info.param.w)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.h));
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, DressScreenTest, salon_test::phoneFrames(), salon_test::frameName);
 
 }  // namespace
 }  // namespace dress_test

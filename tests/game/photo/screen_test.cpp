@@ -8,6 +8,7 @@
 #include "PhotoShippedFixture.h"
 #include "engine/ui/Widget.h"
 #include "support/DrawnFrame.h"
+#include "support/PhoneFrames.h"
 #include "support/ScreenChange.h"
 
 namespace photo_test {
@@ -19,18 +20,9 @@ using engine::ui::Widget;
 using salon_test::ScreenChange;
 using salon_test::worldBox;
 
-struct Frame {
-    double w, h;
-};
-
-class PhotoScreenTest : public PhotoShippedAssetsTest, public testing::WithParamInterface<Frame> {
+class PhotoScreenTest : public PhotoShippedAssetsTest, public testing::WithParamInterface<salon_test::PhoneFrame> {
 protected:
-    salon_test::Harness::Options options() const override {
-        salon_test::Harness::Options o;
-        o.frameSize = Size(GetParam().w, GetParam().h);
-        o.designSize = Size(0, 0);  // the screen adapter sets its own
-        return o;
-    }
+    salon_test::Harness::Options options() const override { return salon_test::optionsFor(GetParam()); }
     // A new photo scene past its entry (the effect buttons folded away).
     PhotoScene* enter() {
         PhotoScene::s_nHighlightIndex = 1;
@@ -130,12 +122,7 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     EXPECT_GT(same, 0.98 * all) << same << " of " << all << " mailed pixels as on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, PhotoScreenTest,
-                         testing::Values(Frame{640, 960}, Frame{720, 1280}, Frame{1080, 1920}),
-                         [](const testing::TestParamInfo<Frame>& info) {
-                             return std::to_string(static_cast<int>(info.param.w)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.h));
-                         });
+INSTANTIATE_TEST_SUITE_P(Frames, PhotoScreenTest, salon_test::phoneFrames(), salon_test::frameName);
 
 }  // namespace
 }  // namespace photo_test

@@ -1,0 +1,33 @@
+// Screen tests over phone frames: a short one (the design box itself) and
+// two tall ones, the harness options that give the screen adapter a frame
+// of that size to fit the design to, and a test name per frame ("640x960").
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Harness.h"
+
+namespace salon_test {
+
+struct PhoneFrame {
+    double w, h;
+};
+
+inline Harness::Options optionsFor(const PhoneFrame& frame) {
+    Harness::Options o;
+    o.frameSize = engine::Size(frame.w, frame.h);
+    o.designSize = engine::Size(0, 0);  // the screen adapter sets its own
+    return o;
+}
+
+inline std::string frameName(const testing::TestParamInfo<PhoneFrame>& info) {
+    return std::to_string(static_cast<int>(info.param.w)) + "x" + std::to_string(static_cast<int>(info.param.h));
+}
+
+inline auto phoneFrames() {
+    return testing::Values(PhoneFrame{640, 960}, PhoneFrame{720, 1280}, PhoneFrame{1080, 1920});
+}
+
+}  // namespace salon_test
