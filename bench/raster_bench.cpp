@@ -1,23 +1,22 @@
 // Our rasteriser against pixman on the painting and full-screen work of the
 // game, in one run. Every case runs once through engine::Renderer and once
-// through pixman on identical buffers; the table at the end prints our
-// time over pixman's (<= 1.0 means we are at least as fast; with
-// --benchmark_repetitions the medians). The memcpy of the canvas is the
+// through pixman on identical buffers in every iteration; the table at the
+// end prints our time over pixman's (<= 1.0 means we are at least as fast;
+// with --benchmark_repetitions the medians over the repetitions). The memcpy of the canvas is the
 // bound for the full-screen cases. The machine's load moves these numbers:
 // compare ratios from one run.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/SideBySide.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/DrawWorkers.h"
@@ -96,13 +95,8 @@ const AffineTransform kRotated = AffineTransform::translation(320, 480)
                                      .concat(AffineTransform::translation(-kTex / 2.0, -kTex / 2.0));
 
 // Each case is one piece of work done through our renderer and through
-// pixman on the same buffers. Both run in the same iteration, one after the
-// other, so the machine's load hits both alike; the reported time is ours,
-// and the counters give pixman's and the ratios (sum over sum, and the best
-// iteration over the best iteration).
-struct Work {
-    std::function<void()> ours, pixman;
-};
+// pixman on the same buffers, side by side (SideBySide.h).
+using side_by_side::Work;
 
 Work dabsWork(uint8_t opacity) {
     World& w = world();
@@ -175,40 +169,6 @@ Work memcpyWork() {
             [&w] { std::memcpy(w.canvas.data(), w.canvasCopy.data(), w.canvas.size() * 4); }};
 }
 
-struct Result {
-    double ours = 0, pixman = 0, bestOurs = 1e300, bestPixman = 1e300;
-};
-std::map<std::string, Result>& results() {
-    static std::map<std::string, Result> r;
-    return r;
-}
-
-void runCase(benchmark::State& state, const std::string& name, const std::function<Work()>& make) {
-    Work work = make();
-    Result res;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        work.ours();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        work.pixman();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
-        const double p = std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(o);
-        res.ours += o;
-        res.pixman += p;
-        res.bestOurs = std::min(res.bestOurs, o);
-        res.bestPixman = std::min(res.bestPixman, p);
-    }
-    state.counters["pixman_us"] = res.pixman / double(state.iterations()) * 1e6;
-    state.counters["ratio"] = res.ours / res.pixman;
-    state.counters["best_ratio"] = res.bestOurs / res.bestPixman;
-    results()[name] = res;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,25 +185,18 @@ int main(int argc, char** argv) {
         {"rotated_quad_bilinear", [] { return quadWork(kRotated); }},
         {"canvas_memcpy", [] { return memcpyWork(); }},
     };
+    std::vector<std::string> names;
     for (const auto& [name, make] : cases) {
-        benchmark::RegisterBenchmark(name.c_str(), [name = name, make = make](benchmark::State& s) {
-            runCase(s, name, make);
-        })->UseManualTime()->Unit(benchmark::kMicrosecond);
+        side_by_side::add(name, make);
+        if (name != "canvas_memcpy") names.push_back(name);
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\n%-24s %12s %12s %8s %12s\n", "case (us per run)", "ours", "pixman", "ratio", "best ratio");
-    for (const auto& [name, make] : cases) {
-        auto it = results().find(name);
-        if (it == results().end()) continue;
-        const Result& r = it->second;
-        if (name == "canvas_memcpy") {
-            std::printf("%-24s %12.1f  (the bound for the full-screen cases)\n", name.c_str(), r.bestOurs * 1e6);
-            continue;
-        }
-        std::printf("%-24s %12.1f %12.1f %8.2f %12.2f\n", name.c_str(), r.bestOurs * 1e6, r.bestPixman * 1e6,
-                    r.ours / r.pixman, r.bestOurs / r.bestPixman);
-    }
+    side_by_side::Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.table(names);
+    double memcpyUs;
+    if (reporter.median("canvas_memcpy", "best_us", memcpyUs))
+        std::printf("%-28s %12.1f  (the bound for the full-screen cases)\n", "canvas_memcpy", memcpyUs);
     benchmark::Shutdown();
     return 0;
 }
