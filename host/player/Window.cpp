@@ -159,6 +159,14 @@ bool SdlWindow::open(std::string& why) {
         why = std::string("no window can be opened: ") + SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back on drivers that show nothing (the
+    // game would play unseen): that is no window either.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) {
+        why = std::string("no window can be opened: no display to show it on (SDL has only its '") +
+              (driver ? driver : "none") + "' video driver; is DISPLAY set?)";
+        return false;
+    }
     const int fw = m_settings.frameWidth, fh = m_settings.frameHeight;
     // The frame's own size where the screen has room, else the largest size
     // of the frame's aspect that fits.
