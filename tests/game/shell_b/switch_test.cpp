@@ -3,11 +3,14 @@
 // the slide out of the loading scene.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "SwitchFixture.h"
 #include "communal/AdapterScreen.h"
+#include "communal/LayerScene.h"
 #include "scene/HomeScene.h"
 #include "engine/base/Clock.h"
 #include "engine/events/EventDispatcher.h"
@@ -287,22 +290,49 @@ TEST_F(Switch, ALoneSceneThatIsNotTheLoadingSceneIsNeverPopped) {
     EXPECT_EQ(h->director()->getSceneStackSize(), 1);
 }
 
+// A screen whose layer refuses to be made (its init fails).
+class RefusingScreen : public Layer {
+public:
+    ENGINE_CREATE_FUNC(RefusingScreen)
+    bool init() override { return false; }
+};
+
+// A target that cannot be built: no scene at all, or a screen built the way
+// the game's screens are (layerScene) whose layer fails, which gives no
+// scene rather than an empty one.
 TEST_F(Switch, ATargetThatCannotBeBuiltLeavesTheLoadingSceneForHome) {
-    Scene* from = Scene::create();
-    h->runScene(from);
-    switchTo([]() -> Scene* { return nullptr; }, kShowAdsNone);
-    const auto homeRuns = [] {
-        Scene* s = running();
-        return s && s->getChildrenCount() && dynamic_cast<HomeScene*>(s->getChildren().at(0));
+    const long live = Ref::liveCount();
+    EXPECT_EQ(layerScene<RefusingScreen>(), nullptr);
+    h->step();  // the scene made for it goes with the pool
+    EXPECT_EQ(Ref::liveCount(), live);
+
+    const std::pair<const char*, std::function<Scene*()>> targets[] = {
+        {"no scene", []() -> Scene* { return nullptr; }},
+        {"a screen that fails",
+         []() -> Scene* {
+             Scene* s = layerScene<RefusingScreen>();
+             return s ? MyTransitionFadeOut::create(1.0f, s) : nullptr;
+         }},
     };
-    const double t0 = h->now();
-    while (!homeRuns() && h->now() - t0 < 10) h->step();
-    ASSERT_TRUE(homeRuns()) << "still on " << (runningIsLoading() ? "the loading scene" : "another scene");
-    EXPECT_LT(h->now() - t0, 3.0);
-    EXPECT_TRUE(h->log().contains("no next scene and nothing beneath the loading scene; going home"));
-    EXPECT_EQ(h->director()->getSceneStackSize(), 1);
-    EXPECT_FALSE(SceneController::getInstance()->isPolling());
-    EXPECT_FALSE(SceneController::getInstance()->hasNextScene());
+    for (const auto& [what, target] : targets) {
+        SCOPED_TRACE(what);
+        h->log().clear();
+        Scene* from = Scene::create();
+        h->runScene(from);
+        switchTo(target, kShowAdsNone);
+        const auto homeRuns = [] {
+            Scene* s = running();
+            return s && s->getChildrenCount() && dynamic_cast<HomeScene*>(s->getChildren().at(0));
+        };
+        const double t0 = h->now();
+        while (!homeRuns() && h->now() - t0 < 10) h->step();
+        ASSERT_TRUE(homeRuns()) << "still on " << (runningIsLoading() ? "the loading scene" : "another scene");
+        EXPECT_LT(h->now() - t0, 3.0);
+        EXPECT_TRUE(h->log().contains("no next scene and nothing beneath the loading scene; going home"));
+        EXPECT_EQ(h->director()->getSceneStackSize(), 1);
+        EXPECT_FALSE(SceneController::getInstance()->isPolling());
+        EXPECT_FALSE(SceneController::getInstance()->hasNextScene());
+    }
 }
 
 TEST_F(Switch, TwoSwitchesInARowHandTheAdLayerOn) {
