@@ -5,6 +5,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
 #include "communal/GameDataAccess.h"
+#include "communal/scene_controller/LoadingLayer.h"
 #include "engine/platform/UserDefault.h"
 #include "other/UtilSet.h"
 #include "scene/HomeScene.h"
@@ -109,6 +110,10 @@ TEST_F(ExitTest, YesGoesHomeThroughTheLoadingScene) {
         EXPECT_EQ(h->log().contains("onBackKeyDown replace Scene Finish!"), fromBackKey);
         h->advance(1.5);
         EXPECT_EQ(hub(), nullptr);
+        // The loading scene asks for the cross-promotion ad.
+        auto* loading = runningLayer<LoadingLayer>();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getShowAdsType(), kShowAdsCrosspromo);
         h->advance(8);
         EXPECT_TRUE(homeRuns());
         EXPECT_EQ(h->log().contains("onBackKeyDown Request Next Scene!"), fromBackKey);
