@@ -1,6 +1,13 @@
 #include "engine/platform/FileUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -415,6 +422,144 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const 
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+std::atomic<unsigned> s_partNumber{0};
+
+// The names a part file `entry` may belong to: "<name>.<pid>-<n>.part" as
+// written now, or "<name>.part" as written before part names were per write
+// (so "a.1-2.part" may be either a's or "a.1-2"'s).
+std::vector<std::string> partFileOwners(const std::string& entry) {
+    std::vector<std::string> owners;
+    const std::string suffix = ".part";
+    if (entry.size() <= suffix.size() || entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return owners;
+    const std::string name = entry.substr(0, entry.size() - suffix.size());
+    owners.push_back(name);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return owners;
+    const std::string middle = name.substr(dot + 1);
+    const size_t dash = middle.find('-');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash != std::string::npos && digits(middle.substr(0, dash)) && digits(middle.substr(dash + 1)))
+        owners.push_back(name.substr(0, dot));
+    return owners;
+}
+
+// Whether `path` still names the file open as `fd` (a cleaner may have
+// removed a part file between its creation and our lock).
+bool stillNamed(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+std::string failed(const char* step, int error) { return std::string(step) + ": " + std::strerror(error); }
+
+}  // namespace
+
+void FileUtils::removeStalePartFiles(const std::string& folder,
+                                     const std::function<bool(const std::string& name)>& ours) {
+    const std::string dir = withSlash(folder);
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return;
+    while (struct dirent* entry = ::readdir(listing)) {
+        const std::vector<std::string> owners = partFileOwners(entry->d_name);
+        if (std::none_of(owners.begin(), owners.end(), ours)) continue;
+        // One we cannot lock is being written; one whose lock cannot be
+        // asked about at all is left too.
+        const std::string part = dir + entry->d_name;
+        const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(part.c_str());
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size, bool sync,
+                                    std::string& why) {
+    why.clear();
+    if (path.empty() || path.back() == '/') {
+        why = "not a file name";
+        return false;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = path.substr(dir.size());
+    removeStalePartFiles(dir, [&base](const std::string& name) { return name == base; });
+
+    // A part file of this write's own, locked before anything is written.
+    std::string part;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(s_partNumber++) + ".part";
+        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            why = failed(("cannot create " + part).c_str(), errno);
+            return false;
+        }
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (taken || !stillNamed(fd, part)) {
+            // Another write took it for stale; it removes it.
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0) {
+        why = "cannot create a part file beside it";
+        return false;
+    }
+    auto giveUp = [&](const std::string& reason) {
+        ::close(fd);
+        ::unlink(part.c_str());
+        why = reason;
+        return false;
+    };
+
+    const char* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return giveUp(failed("write", n < 0 ? errno : ENOSPC));
+        done += static_cast<size_t>(n);
+    }
+    // The data must be on the disk before the rename makes it the file.
+    if (sync && ::fdatasync(fd) != 0) return giveUp(failed("sync", errno));
+    // A filesystem that reports write errors only when the file is closed
+    // (network ones do) reports them here, on a duplicate: the lock stays
+    // held until the rename is done.
+    const int check = ::dup(fd);
+    if (check < 0) return giveUp(failed("close", errno));
+    if (::close(check) != 0) return giveUp(failed("close", errno));
+    if (::rename(part.c_str(), path.c_str()) != 0) return giveUp(failed("rename", errno));
+    ::close(fd);
+
+    // The rename itself is on the disk only once the folder is synced. A
+    // filesystem that cannot sync a folder (EINVAL) has nothing more to do.
+    if (sync) {
+        const int folder = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) {
+            why = failed("the file is in place, but its folder cannot be opened to sync it", errno);
+            return false;
+        }
+        const bool synced = ::fsync(folder) == 0 || errno == EINVAL;
+        const int error = errno;
+        ::close(folder);
+        if (!synced) {
+            why = failed("the file is in place, but its folder could not be synced", error);
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -37,6 +37,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -82,6 +83,26 @@ public:
     // Names (not paths) of the entries of a folder, sorted; "." and ".."
     // left out. Empty when the folder is missing.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
+
+    // Writes a file whole or not at all, for what must never be found half
+    // written (the store, saved pictures). The bytes go into a part file of
+    // this write's own beside it ("<file>.<pid>-<n>.part", locked while it
+    // is written), which is then renamed over the file. With `sync` the data
+    // is on the disk before the rename and the folder after it, so a power
+    // cut after a success keeps the new file. A failure leaves the file as
+    // it was and no part file behind, and answers false with `why` set (the
+    // step and the system's reason); nothing is logged here. Part files of
+    // the same file left by a write that died (nobody holds their lock) are
+    // removed first; one that another process is still writing is left
+    // alone. The folder must exist.
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size, bool sync,
+                                    std::string& why);
+    // Removes the part files in `folder` that a killed write left (nobody
+    // holds their lock) of the files whose names `ours` accepts. Where names
+    // never repeat (pictures named by the time), a save clears what an
+    // earlier killed save left this way.
+    static void removeStalePartFiles(const std::string& folder,
+                                     const std::function<bool(const std::string& name)>& ours);
 
     // ---- the writable folder
     std::string getWritablePath() const;

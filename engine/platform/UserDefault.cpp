@@ -1,5 +1,6 @@
 #include "engine/platform/UserDefault.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,7 +22,9 @@ UserDefault* s_instance = nullptr;
 bool s_syncOnFlush = true;
 
 constexpr const char* kFileName = "UserDefault.xml";
+constexpr const char* kDamagedSuffix = ".damaged";
 constexpr const char* kRootName = "userDefaultRoot";
+constexpr const char* kHexDigits = "0123456789abcdef";
 
 void appendEscaped(std::string& out, const std::string& text) {
     for (unsigned char c : text) {
@@ -41,6 +44,30 @@ void appendEscaped(std::string& out, const std::string& text) {
                 }
         }
     }
+}
+
+void appendHex(std::string& out, const std::string& bytes) {
+    for (unsigned char c : bytes) {
+        out += kHexDigits[c >> 4];
+        out += kHexDigits[c & 15];
+    }
+}
+
+bool fromHex(const char* text, std::string& out) {
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    out.clear();
+    for (const char* p = text; *p; p += 2) {
+        const int high = digit(p[0]);
+        const int low = high < 0 ? -1 : digit(p[1]);
+        if (low < 0) return false;
+        out += static_cast<char>(high * 16 + low);
+    }
+    return true;
 }
 
 // Leading decimal number of a stored text; false when there is none.
@@ -86,9 +113,11 @@ bool UserDefault::isXMLFileExist() {
     return true;
 }
 
+std::string UserDefault::getDamagedFilePath() { return getXMLFilePath() + kDamagedSuffix; }
+
 bool UserDefault::parse(const char* data, size_t size, std::map<std::string, std::string>& out) {
     out.clear();
-    if (size == 0) return false;
+    if (size == 0 || size > kMaxFileBytes) return false;
     pugi::xml_document doc;
     // Minimal parsing: no end-of-line or attribute whitespace rewriting, so
     // every byte the writer put there (control characters come as character
@@ -100,37 +129,72 @@ bool UserDefault::parse(const char* data, size_t size, std::map<std::string, std
     if (!root || std::strcmp(root.name(), kRootName) != 0) return false;
     for (pugi::xml_node entry = root.first_child(); entry; entry = entry.next_sibling()) {
         if (entry.type() != pugi::node_element) continue;
-        if (std::strcmp(entry.name(), "entry") != 0) {
-            out.clear();
-            return false;
-        }
         pugi::xml_attribute key = entry.attribute("key");
-        if (!key) {
+        pugi::xml_attribute encoding = entry.attribute("encoding");
+        bool ok = std::strcmp(entry.name(), "entry") == 0 && key;
+        std::string value = entry.text().get();
+        if (ok && encoding) ok = std::strcmp(encoding.value(), "hex") == 0 && fromHex(entry.text().get(), value);
+        if (!ok) {
             out.clear();
             return false;
         }
-        out[key.value()] = entry.text().get();
+        out[key.value()] = std::move(value);
     }
     return true;
 }
 
 void UserDefault::load() {
     m_values.clear();
+    m_damagedInPlace = false;
     std::string path = getXMLFilePath();
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;  // first launch: nothing stored yet
+    if (!f) {
+        if (errno != ENOENT) setDamaged(path, std::string("cannot be opened: ") + std::strerror(errno));
+        return;  // missing: a first launch, nothing stored yet
+    }
+    // Never more than the limit (and a little to tell it was passed) is
+    // read, whatever size the file claims or grows to.
+    struct stat info {};
     std::string data;
+    bool tooLarge = ::fstat(::fileno(f), &info) == 0 && info.st_size > static_cast<off_t>(kMaxFileBytes);
     char buf[16384];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (readError) {
-        engine::log("UserDefault: cannot read %s: read error; using defaults", path.c_str());
-        return;
+    while (!tooLarge && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        data.append(buf, n);
+        tooLarge = data.size() > kMaxFileBytes;
     }
-    if (!parse(data.data(), data.size(), m_values))
-        engine::log("UserDefault: %s is corrupt; using defaults", path.c_str());
+    const bool readError = !tooLarge && std::ferror(f) != 0;
+    std::fclose(f);
+    if (tooLarge)
+        setDamaged(path, "larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    else if (readError)
+        setDamaged(path, "read error");
+    else if (!parse(data.data(), data.size(), m_values))
+        setDamaged(path, "not a store file");
+}
+
+void UserDefault::setDamaged(const std::string& path, const std::string& reason) {
+    m_values.clear();
+    m_damagedInPlace = true;
+    std::string why;
+    if (keepDamagedAside(why))
+        engine::log("UserDefault: %s is damaged (%s); using defaults; its bytes are kept in %s", path.c_str(),
+                    reason.c_str(), getDamagedFilePath().c_str());
+    else
+        engine::log("UserDefault: %s is damaged (%s); using defaults; it cannot be kept aside (%s), so it is "
+                    "not replaced",
+                    path.c_str(), reason.c_str(), why.c_str());
+}
+
+bool UserDefault::keepDamagedAside(std::string& why) {
+    if (!m_damagedInPlace) return true;
+    // Gone already (another player replaced it): nothing left to keep.
+    if (std::rename(getXMLFilePath().c_str(), getDamagedFilePath().c_str()) != 0 && errno != ENOENT) {
+        why = std::strerror(errno);
+        return false;
+    }
+    m_damagedInPlace = false;
+    return true;
 }
 
 void UserDefault::reloadForTests() { load(); }
@@ -217,38 +281,33 @@ bool UserDefault::flush() {
     for (const auto& [key, value] : m_values) {
         text += "  <entry key=\"";
         appendEscaped(text, key);
-        text += "\">";
-        appendEscaped(text, value);
+        if (value.find('\0') == std::string::npos) {
+            text += "\">";
+            appendEscaped(text, value);
+        } else {
+            text += "\" encoding=\"hex\">";
+            appendHex(text, value);
+        }
         text += "</entry>\n";
     }
     text += "</userDefaultRoot>\n";
 
     FileUtils* files = FileUtils::getInstance();
-    std::string dir = files->getWritablePath();
-    files->createDirectory(dir);
-    std::string path = dir + kFileName;
-    std::string temp = path + ".tmp";
-
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
-        engine::log("UserDefault: cannot write %s: %s; store not saved", temp.c_str(), std::strerror(errno));
+    files->createDirectory(files->getWritablePath());
+    const std::string path = getXMLFilePath();
+    std::string why;
+    if (text.size() > kMaxFileBytes) {
+        engine::log("UserDefault: cannot save %s: the store would take %zu bytes, more than %zu", path.c_str(),
+                    text.size(), kMaxFileBytes);
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = ok && std::fflush(f) == 0;
-    // The data must be on disk before the rename makes it the store.
-    ok = ok && (!s_syncOnFlush || ::fsync(::fileno(f)) == 0);
-    int savedErrno = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::remove(temp.c_str());
-        engine::log("UserDefault: cannot write %s: %s; store not saved", temp.c_str(), std::strerror(savedErrno));
+    if (!keepDamagedAside(why)) {
+        engine::log("UserDefault: cannot save %s: the damaged store there cannot be kept aside (%s)", path.c_str(),
+                    why.c_str());
         return false;
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        savedErrno = errno;
-        std::remove(temp.c_str());
-        engine::log("UserDefault: cannot replace %s: %s; store not saved", path.c_str(), std::strerror(savedErrno));
+    if (!FileUtils::writeFileAtomically(path, text.data(), text.size(), s_syncOnFlush, why)) {
+        engine::log("UserDefault: cannot save %s: %s", path.c_str(), why.c_str());
         return false;
     }
     return true;

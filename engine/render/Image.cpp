@@ -483,17 +483,9 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
         return false;
     }
     if (!ok) return false;
-    const std::string tmp = filename + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        log("Image: cannot save %s: %s", filename.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    written = (std::fclose(f) == 0) && written;
-    if (!written || std::rename(tmp.c_str(), filename.c_str()) != 0) {
-        log("Image: cannot save %s: %s", filename.c_str(), std::strerror(errno));
-        std::remove(tmp.c_str());
+    std::string why;
+    if (!FileUtils::writeFileAtomically(filename, bytes.data(), bytes.size(), false, why)) {
+        log("Image: cannot save %s: %s", filename.c_str(), why.c_str());
         return false;
     }
     return true;

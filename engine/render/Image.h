@@ -22,8 +22,9 @@
 //   Pixels are written as stored (a premultiplied read-back stays so). The
 //   path is taken as given, like FileUtils' writers (render textures put
 //   relative names under the writable path themselves). The file is written
-//   whole or not at all (temporary file, then rename); a missing folder is
-//   not created.
+//   whole or not at all (FileUtils::writeFileAtomically, not synced: a part
+//   file of its own, then renamed; a part file a killed save left under the
+//   same name is removed); a missing folder is not created.
 // - Created with `new Image()` (count 1, as engines do) or Image::create().
 #pragma once
 
