@@ -69,14 +69,17 @@ void FavoriteManager::saveToFavorite(engine::RenderTexture* texture, std::functi
     FileUtility::createDirectory(favDir.c_str());
     FileUtility::createDirectory(thumbDir.c_str());
 
-    int32_t number = millisNow();
-    std::string name;
-    for (;;) {
+    const int32_t now = millisNow();
+    const std::string name = FileUtility::firstFreeName(favDir, [now](int step) {
+        const int32_t number = static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(step));
         char text[32];
         std::snprintf(text, sizeof text, "%ld.png", static_cast<long>(number));
-        name = text;
-        if (!FileUtility::isFileExist(favDir + "/" + name)) break;
-        number = static_cast<int32_t>(static_cast<uint32_t>(number) + 1u);
+        return std::string(text);
+    });
+    if (name.empty()) {
+        engine::log("FavoriteManager: no free name in %s, favourite not saved", favDir.c_str());
+        if (done) done(false);
+        return;
     }
 
     bool ok = saveImage(texture, favDir + "/" + name);

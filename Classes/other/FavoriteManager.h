@@ -6,8 +6,9 @@
 //   S/D/fav/thumbnail/N.png  their thumbnails, same names
 // N is the wall-clock time in milliseconds cut to a signed 32-bit number
 // (it may be negative and is printed with its sign). A save in a
-// millisecond whose name is already taken steps N on to the next free name,
-// so an earlier favourite is never replaced.
+// millisecond whose name is already taken steps N on to the next free name
+// (FileUtility::firstFreeName; when none is free the save fails), so an
+// earlier favourite is never replaced.
 //
 // Without a storage path (the Java side cannot answer) nothing is written
 // and nothing is listed: the folders would land under the filesystem root.

@@ -45,6 +45,15 @@ bool FileUtility::createFile(const std::string& path) {
     return std::fclose(file) == 0;
 }
 
+std::string FileUtility::firstFreeName(const std::string& dir, const std::function<std::string(int)>& name) {
+    for (int i = 0; i < kMaxNameTries; ++i) {
+        std::string candidate = name(i);
+        struct stat info {};
+        if (lstat((dir + "/" + candidate).c_str(), &info) != 0 && errno == ENOENT) return candidate;
+    }
+    return "";
+}
+
 std::string FileUtility::getFileDirectory(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash < 2) return path;

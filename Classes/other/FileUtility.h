@@ -14,6 +14,7 @@
 //   to (a link given as the path itself is left alone).
 #pragma once
 
+#include <functional>
 #include <string>
 
 class FileUtility {
@@ -43,6 +44,13 @@ public:
     // True also when the path is neither; false when a directory cannot be
     // opened, and for "" or the root.
     static bool removeDir(const std::string& path);
+
+    // The first of name(0), name(1), ... that nothing in `dir` is called
+    // (no file, folder or link); "" when the first kMaxNameTries are all
+    // taken. Favourites and album pictures are saved under it: a picture
+    // never replaces an earlier one.
+    static constexpr int kMaxNameTries = 1000;
+    static std::string firstFreeName(const std::string& dir, const std::function<std::string(int)>& name);
 
     // "" or only slashes: never a place to create or remove things.
     static bool isRootOrEmpty(const std::string& path);

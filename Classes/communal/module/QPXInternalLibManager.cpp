@@ -1,8 +1,11 @@
 #include "communal/module/QPXInternalLibManager.h"
 
 #include <cstdio>
+#include <regex>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "other/FileUtility.h"
 #include "platform/jni/BridgeCall.h"
@@ -46,6 +49,11 @@ std::string QPXInternalLibManager::albumFileName(std::time_t when) {
     return name;
 }
 
+bool QPXInternalLibManager::isAlbumPictureName(const std::string& name) {
+    static const std::regex picture(R"(-?[0-9]+-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}(-[0-9]+)?\.jpg)");
+    return std::regex_match(name, picture);
+}
+
 void QPXInternalLibManager::saveToAlbum(engine::Image* image, std::function<void(bool)> done, std::string album) {
     std::string storage = getSDCardPath();
     if (FileUtility::isRootOrEmpty(storage)) {
@@ -60,8 +68,23 @@ void QPXInternalLibManager::saveToAlbum(engine::Image* image, std::function<void
     // headless player).
     struct timeval now {};
     engine::Clock::getInstance()->wallClock(&now);
-    std::string path = getSDCardPath() + "/" + album + "/" + albumFileName(now.tv_sec) + ".jpg";
-    bool ok = image && image->saveToFile(path, true);
+    // Several pictures in one second: the second is "<time>-2.jpg", and so
+    // on; an earlier picture is never replaced.
+    const std::string stamp = albumFileName(now.tv_sec);
+    const std::string folder = getSDCardPath() + "/" + album;
+    // No picture name comes again, so what a save killed halfway left (its
+    // part file) is cleared here, by the next save.
+    engine::FileUtils::removeStalePartFiles(folder, isAlbumPictureName);
+    std::string name = FileUtility::firstFreeName(
+        folder, [&stamp](int step) { return stamp + (step ? "-" + std::to_string(step + 1) : "") + ".jpg"; });
+    bool ok = false;
+    if (name.empty()) {
+        engine::log("QPXInternalLibManager: no free picture name for %s in %s", stamp.c_str(), folder.c_str());
+        name = stamp + ".jpg";
+    } else {
+        ok = image && image->saveToFile(folder + "/" + name, true);
+    }
+    const std::string path = folder + "/" + name;
     if (done) done(ok);
     refreshDCIM(path);
 }

@@ -6,9 +6,12 @@
 // itself. Main thread only.
 //
 // Album saving: the picture goes to <storage>/<album>/<local time>.jpg, named
-// "%d-%02d-%02d %02d:%02d:%02d". Without a storage path nothing is written
-// and `done(false)` is called: an empty path would put the album under the
-// filesystem root.
+// "%d-%02d-%02d %02d:%02d:%02d". A name that is taken (an earlier picture in
+// the same second) gives "<local time>-2.jpg", "-3" and so on: a picture
+// never replaces another. Without a storage path nothing is written and
+// `done(false)` is called: an empty path would put the album under the
+// filesystem root. A part file that a save killed halfway left in the
+// album folder is removed by the next save there.
 #pragma once
 
 #include <ctime>
@@ -44,6 +47,8 @@ public:
 
     // The album file name for a moment, in local time (without ".jpg").
     static std::string albumFileName(std::time_t when);
+    // Whether a file name is one the album save gives ("<time>[-N].jpg").
+    static bool isAlbumPictureName(const std::string& name);
 
 protected:
     QPXInternalLibManager() = default;

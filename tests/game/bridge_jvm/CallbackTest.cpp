@@ -327,11 +327,27 @@ TEST_F(Callbacks, AlbumSaveWritesTheJpegAndRefreshesTheGallery) {
     ASSERT_EQ(stat((root / "Velvet Lantern").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0777u);
 
-    // The bag's album is the storage root itself; a failed save still asks
-    // for the gallery refresh.
+    // The bag's album is the storage root itself; a second picture in the
+    // same second takes the next name, the first stays as it was.
     sys->saveToAlbum(image, nullptr, "");
     EXPECT_TRUE(std::filesystem::is_regular_file(root.string() + "//2015-03-07 09:05:02.jpg"));
+    const auto firstSize = std::filesystem::file_size(root.string() + "/2015-03-07 09:05:02.jpg");
     javaside::drain();
+    auto* other = new engine::Image();
+    std::vector<unsigned char> big(64 * 64 * 4, 90);
+    ASSERT_TRUE(other->initWithRawData(big.data(), big.size(), 64, 64, 8));
+    for (const char* name : {"2015-03-07 09:05:02-2.jpg", "2015-03-07 09:05:02-3.jpg"}) {
+        done.clear();
+        sys->saveToAlbum(other, [&](bool ok) { done.push_back(ok); }, "");
+        EXPECT_EQ(done, (std::vector<bool>{true}));
+        Lines calls = javaside::drain();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), "SystemFunction.refreshDCIM(" + root.string() + "//" + name + ")");
+        EXPECT_TRUE(std::filesystem::is_regular_file(root.string() + "/" + name));
+    }
+    other->release();
+    EXPECT_EQ(std::filesystem::file_size(root.string() + "/2015-03-07 09:05:02.jpg"), firstSize);
+    // A failed save still asks for the gallery refresh.
     done.clear();
     sys->saveToAlbum(image, [&](bool ok) { done.push_back(ok); }, "missing/deeper");
     EXPECT_EQ(done, (std::vector<bool>{false}));

@@ -3,10 +3,17 @@
 // permission is granted (a real JPEG under the storage folder the Java side
 // reports), a refused or late answer, and the mailed frame picture.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "PhotoFixture.h"
+#include "communal/module/QPXInternalLibManager.h"
+#include "engine/base/Clock.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
@@ -179,6 +186,68 @@ TEST_F(PhotoCameraTest, GrantedPermissionSavesAJpegInTheNextActionUpdateAndSaveO
     h->step(2);
     EXPECT_TRUE(albumFiles(storage).empty());
     EXPECT_EQ(countContaining(javaside::drain(), "requestRuntimePermissions"), 0);
+}
+
+// Pictures are named by the second they are taken in: six photos in three
+// seconds are six pictures all the same, the later ones of a second named
+// "<time>-2.jpg" and on, none replacing another. What an earlier save killed
+// halfway left in the album (its part file) is gone after the next save; a
+// part file another save is still writing, and files that are not the
+// album's, stay.
+TEST_F(PhotoCameraTest, SixPhotosInThreeSecondsAreSixPicturesInTheAlbum) {
+    javaside::setProperty("salon.permissions", "grant");
+    PhotoScene* p = start();
+    ASSERT_NE(p, nullptr);
+    struct timeval began {};
+    engine::Clock::getInstance()->wallClock(&began);
+    const std::string album = storage + "/Velvet Lantern/";
+    const std::string earlier = QPXInternalLibManager::albumFileName(began.tv_sec - 60);
+    put("sdcard/Velvet Lantern/" + earlier + ".jpg.part", "half a picture, the save was killed");
+    put("sdcard/Velvet Lantern/" + earlier + "-2.jpg.4242-0.part", "the same, as part files are named now");
+    put("sdcard/Velvet Lantern/" + earlier + "-3.jpg.4343-0.part", "a picture another player is saving");
+    put("sdcard/Velvet Lantern/notes.txt.part", "not the album's");
+    const int writing = ::open((album + earlier + "-3.jpg.4343-0.part").c_str(), O_RDWR);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX | LOCK_NB), 0);
+    javaside::drain();
+
+    for (int shot = 0; shot < 6; ++shot) {
+        tap(kCameraButton);  // granted at once: saved in this frame
+        h->advance(0.3);
+        ASSERT_TRUE(p->getPhotoFrame()->isVisible()) << shot;
+        tap(kOutsideButtons);
+        h->advance(0.1);
+    }
+    struct timeval ended {};
+    engine::Clock::getInstance()->wallClock(&ended);
+    ASSERT_LT((ended.tv_sec - began.tv_sec) * 1000000L + (ended.tv_usec - began.tv_usec), 3000000L);
+    EXPECT_EQ(countContaining(javaside::drain(), "SystemFunction.popAlertDialog(Save Successfully!)"), 6);
+
+    std::set<std::string> pictures, others;
+    for (const std::string& file : albumFiles(storage)) {
+        const std::string name = fs::path(file).filename().string();
+        (QPXInternalLibManager::isAlbumPictureName(name) ? pictures : others).insert(name);
+    }
+    EXPECT_EQ(pictures.size(), 6u) << ::testing::PrintToString(pictures);
+    for (long second = began.tv_sec; second <= ended.tv_sec; ++second) {
+        const std::string stamp = QPXInternalLibManager::albumFileName(second);
+        // Within a second the names run on without a gap.
+        bool gap = false;
+        for (int n = 1; n <= 6; ++n) {
+            const bool there = pictures.count(stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".jpg") == 1;
+            EXPECT_FALSE(there && gap) << stamp << " " << n;
+            gap = gap || !there;
+        }
+    }
+    for (const std::string& name : pictures) {
+        engine::Image* saved = load(album + name);
+        EXPECT_EQ(saved->getWidth(), 480) << name;
+        saved->release();
+    }
+    EXPECT_EQ(others, (std::set<std::string>{earlier + "-3.jpg.4343-0.part", "notes.txt.part"}));
+    std::ifstream kept(album + earlier + "-3.jpg.4343-0.part", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a picture another player is saving");
+    ::close(writing);
 }
 
 TEST_F(PhotoCameraTest, RefusedPermissionKeepsThePhotoInTheFrameSavesNothingAndAsksAgainNextTime) {
