@@ -8,8 +8,17 @@
 using namespace engine;
 
 namespace {
+
 constexpr const char* kRewardNumberKey = "key_rewarding_num";
 constexpr const char* kRewardMillisKey = "key_rewarding_millis";
+
+void storeNumber(int number) { UserDefault::getInstance()->setIntegerForKey(kRewardNumberKey, number); }
+
+void storeMillis(int64_t millis) {
+    const std::string text = UtilSet::getInstance()->atos<long long>(static_cast<long long>(millis));
+    UserDefault::getInstance()->setStringForKey(kRewardMillisKey, text);
+}
+
 }  // namespace
 
 GameDataAccess* GameDataAccess::getInstance() {
@@ -27,7 +36,7 @@ GameDataAccess* GameDataAccess::getInstance() {
 int GameDataAccess::getRewardNumber() { return UserDefault::getInstance()->getIntegerForKey(kRewardNumberKey, 0); }
 
 void GameDataAccess::setRewardNumber(int number) {
-    UserDefault::getInstance()->setIntegerForKey(kRewardNumberKey, number);
+    storeNumber(number);
     UserDefault::getInstance()->flush();
 }
 
@@ -37,7 +46,12 @@ int64_t GameDataAccess::getLastRewardMillis() {
 }
 
 void GameDataAccess::setRewardMillis(int64_t millis) {
-    const std::string text = UtilSet::getInstance()->atos<long long>(static_cast<long long>(millis));
-    UserDefault::getInstance()->setStringForKey(kRewardMillisKey, text);
+    storeMillis(millis);
+    UserDefault::getInstance()->flush();
+}
+
+void GameDataAccess::setRewardClaim(int number, int64_t millis) {
+    storeNumber(number);
+    storeMillis(millis);
     UserDefault::getInstance()->flush();
 }

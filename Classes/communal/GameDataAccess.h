@@ -6,7 +6,9 @@
 // Rules:
 // - Nothing is cached: every read goes to the engine's user-defaults store.
 // - Every write is flushed at once, so a claim is not lost when the app is
-//   killed right after it.
+//   killed right after it. A claim's count and time are one write
+//   (setRewardClaim, one flush): a kill can never keep the new count with
+//   the old time, which would make the next reward due at once.
 // - A stored time that does not parse reads as 0 (the last claim is then
 //   long past).
 // One instance per process (getInstance), never destroyed. Main thread only.
@@ -27,6 +29,7 @@ public:
     void setRewardNumber(int number);
     int64_t getLastRewardMillis();
     void setRewardMillis(int64_t millis);
+    void setRewardClaim(int number, int64_t millis);
 
 private:
     GameDataAccess() = default;

@@ -129,8 +129,9 @@ void RewardingService::getRewardClick() {
     char item[16];
     std::snprintf(item, sizeof item, "%d", m_nLockedNum);
     FlurryEventManager::getInstance()->logEventWithParam("RewardGet", "Item", item);
-    GameDataAccess::getInstance()->setRewardNumber(m_nLockedNum);
-    GameDataAccess::getInstance()->setRewardMillis(UtilSet::getInstance()->currentTimeMillis());
+    // Count and time in one flush: a kill between two would keep the new
+    // count with the old time and offer the next reward at once.
+    GameDataAccess::getInstance()->setRewardClaim(m_nLockedNum, UtilSet::getInstance()->currentTimeMillis());
     if (m_fnUnlocked) {
         auto callback = m_fnUnlocked;
         callback(getLockedNum());

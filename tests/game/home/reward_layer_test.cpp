@@ -16,6 +16,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -174,6 +175,30 @@ TEST_F(RewardLayerTest, TheGiftHandsOutTheDueRewardStepByStep) {
     EXPECT_EQ(label(layer), "00   :   05    :   00");
     h->advance(1.0);
     EXPECT_EQ(label(layer), "00   :   04    :   59");
+}
+
+// A claim stores its count and its time in one write: the store's file never
+// holds the new count with the old time, which a kill at that moment would
+// keep, making the next reward due at once.
+TEST_F(RewardLayerTest, AClaimStoresItsCountAndItsTimeInOneWrite) {
+    stored(2, 600000);  // the third reward is due
+    RewardingLayer* layer = open();
+    h->advance(0.6);
+    tapGift(layer);
+    h->advance(0.65);
+    Widget* get = in(layer->getRewardingWidget(), "btn_get");
+    ASSERT_TRUE(get->isVisible());
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int flushes = store->getFlushCount();
+    const int64_t before = UtilSet::getInstance()->currentTimeMillis();
+    tapWidget(get);
+    const int64_t after = UtilSet::getInstance()->currentTimeMillis();
+    EXPECT_EQ(store->getFlushCount(), flushes + 1);
+    // The file as the next launch reads it.
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(GameDataAccess::getInstance()->getRewardNumber(), 3);
+    EXPECT_GE(GameDataAccess::getInstance()->getLastRewardMillis(), before);
+    EXPECT_LE(GameDataAccess::getInstance()->getLastRewardMillis(), after);
 }
 
 TEST_F(RewardLayerTest, TheBoardAfterThreeClaims) {
