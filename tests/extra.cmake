@@ -19,5 +19,8 @@ if(TARGET salon_player)
                                             ${CMAKE_SOURCE_DIR}/host/player/Monkey.cpp)
     # The random run's checks read the game's input lock and loading scene.
     target_link_libraries(test_host_player PRIVATE salon_lib)
+    # The storage-folder tests run the real player.
+    target_compile_definitions(test_host_player PRIVATE SALON_PLAYER="$<TARGET_FILE:salon_player>")
+    add_dependencies(test_host_player salon_player)
   endif()
 endif()

@@ -401,11 +401,22 @@ bool Run::boot(std::string& why) {
     }
     // The app's own folder (the writable path) and the external storage the
     // Java side reports live side by side in the storage folder.
-    std::string writable = m_storage + "/data/";
+    // Either may be missing in a folder that cannot be written, or be a
+    // file: refused like a storage path that is a file.
+    std::string writable = m_storage + "/data";
     std::string external = m_storage + "/sdcard";
-    fs::create_directories(writable);
-    fs::create_directories(external);
-    files->setWritablePath(writable);
+    for (const std::string& folder : {writable, external}) {
+        std::error_code ec, made;
+        if (fs::is_directory(folder, ec)) continue;
+        const bool there = fs::exists(fs::symlink_status(folder, ec));
+        fs::create_directories(folder, made);
+        if (!fs::is_directory(folder, ec)) {
+            why = "cannot use the storage folder " + m_storage + ": " +
+                  (there ? folder + " is not a folder" : "cannot make " + folder + ": " + made.message());
+            return false;
+        }
+    }
+    files->setWritablePath(writable + "/");
 
     if (m_options.window) {
         WindowSettings ws;
