@@ -49,7 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store->setStringForKey(k.c_str(), v);
         expected[k] = v;
     }
-    if (!store->flush()) std::abort();
+    // A store the writer would make larger than a file may be is refused,
+    // not written; escaping grows a text at most sixfold, so only inputs
+    // near the limit can meet that.
+    if (!store->flush()) {
+        if (size <= engine::UserDefault::kMaxFileBytes / 8) std::abort();
+        return 0;
+    }
     store->reloadForTests();
     for (const auto& [k, v] : expected)
         if (store->getStringForKey(k.c_str(), "\x01missing") != v) std::abort();
