@@ -2,9 +2,11 @@
 // over the real wire, pictures and quarter-size thumbnails are written
 // under <storage>/<folder>/fav, listed and deleted again.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -141,13 +143,34 @@ TEST_F(FavouritesTest, AFolderThatCannotBeMadeReportsFalse) {
 }
 
 TEST_F(FavouritesTest, APictureThatCannotBeWrittenFailsEvenWhenItsThumbnailIsWritten) {
-    // A folder stands where the picture's partial file would be written:
-    // the name looks free, the picture cannot be written, its thumbnail can.
-    engine::RenderTexture* rt = canvas();
+    // A canvas of noise: its picture (some 9 KB) does not fit under a file
+    // size limit of 4 KB, its quarter-size thumbnail does. The name is free,
+    // the picture cannot be written, its thumbnail can.
+    putPainted("noise.png", 64, 48, [](int x, int y, unsigned char* px) {
+        uint32_t v = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+        v = (v ^ (v >> 13)) * 0x5bd1e995u;
+        px[0] = static_cast<unsigned char>(v);
+        px[1] = static_cast<unsigned char>(v >> 8);
+        px[2] = static_cast<unsigned char>(v >> 16);
+        px[3] = 255;
+    });
+    engine::RenderTexture* rt = engine::RenderTexture::create(64, 48);
+    engine::Sprite* sprite = engine::Sprite::create(root + "noise.png");
+    sprite->setPosition(32, 24);
+    rt->begin();
+    rt->visitNode(sprite);
+    rt->end();
     const std::string name = nameNow();
-    fs::create_directories(storage + "/salon/fav/" + name + ".part");
+    rlimit limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 4096;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, nothing more
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     std::vector<bool> results;
     FavoriteManager::getInstance()->saveToFavorite(rt, [&](bool ok) { results.push_back(ok); }, "salon");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
     EXPECT_EQ(results, (std::vector<bool>{false}));
     EXPECT_FALSE(fs::exists(storage + "/salon/fav/" + name));
     EXPECT_TRUE(fs::exists(storage + "/salon/fav/thumbnail/" + name));
