@@ -1,7 +1,8 @@
 // The make-up as the player sees it on the shipped placeholder asset set,
 // at a phone's frame and a tall one: drawn frames and the boxes of what is
 // on them. Her face has a mouth before any lipstick and the same eyes left
-// and right for every model; an eye colour picked in the grid shows on both
+// and right for every model; a lip colour's first stroke paints its own
+// colour; an eye colour picked in the grid shows on both
 // eyes; the item grid shows whole cards in its panel, clear of the tool
 // bar; every page of the bar keeps its tools inside it. Skipped when the
 // asset folder has not been built.
@@ -186,6 +187,37 @@ TEST_P(ShippedScreens, BothEyesMatchAtEntryAndBothTakeThePickedColour) {
         const Rgba picked = middleOf("content/makeup/h_eye/3_1.png");
         EXPECT_TRUE(near(onScreen(boneAt("h_eye_1") + below), picked)) << onScreen(boneAt("h_eye_1") + below);
         EXPECT_TRUE(near(onScreen(boneAt("h_eye_2") + below), picked)) << onScreen(boneAt("h_eye_2") + below);
+    }
+}
+
+// The first stroke of a lip colour pulled from the bar shows on her lips in
+// the colour of the tool in hand, on both lip pages.
+TEST_P(ShippedScreens, TheFirstLipStrokeShowsTheColourOfTheToolInHand) {
+    ASSERT_NE(enter(), nullptr);
+    const Vec2 lips = boneAt("lip_gross");
+    for (const auto& [page, place] : {std::pair{7, 3}, std::pair{8, 6}}) {
+        SCOPED_TRACE(std::to_string(page) + "," + std::to_string(place));
+        goPage(page);
+        Tool* tool = s->getToolBar()->getTool(page, place);
+        ASSERT_NE(tool, nullptr);
+        // Its colour on the bar: the fill of its picture, above the label.
+        const Size size = tool->getContentSize();
+        const Rgba colour = onScreen(tool->convertToWorldSpace(Vec2(size.width / 2, size.height - 10)));
+        const Vec2 from = centreOf(tool);
+        h->touchDown(from.x, from.y);
+        for (int i = 1; i <= 8; ++i) {
+            h->touchMove(from.x + (lips.x - 30 - from.x) * i / 8, from.y + (lips.y - from.y) * i / 8);
+            h->step();
+        }
+        for (int dx = -30; dx <= 30; dx += 5) {
+            h->touchMove(lips.x + dx, lips.y);
+            h->step();
+        }
+        h->touchUp(lips.x + 30, lips.y);
+        h->advance(0.5);
+        // Beside the shade's label.
+        const Rgba painted = onScreen(lips + Vec2(-28, 0));
+        EXPECT_TRUE(near(painted, colour)) << painted << " " << colour;
     }
 }
 
