@@ -98,8 +98,13 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     h->advance(1.0);  // the flash is over, the photo framed
     ASSERT_TRUE(p->getPhotoFrame()->isVisible());
     Widget* mask = find(p->getPhotoFrame(), "photo_mask");
-    ASSERT_NE(mask, nullptr);
-    tap(find(p->getPhotoFrame(), "btn_eamil"));
+    Widget* mail = find(p->getPhotoFrame(), "btn_eamil");
+    ASSERT_TRUE(mask && mail);
+    // The mail button pulses beside the photo, never over it.
+    for (int i = 0; i < 90 && mail->getScale() < 1.19; ++i) h->step();
+    ASSERT_GE(mail->getScale(), 1.19);
+    EXPECT_EQ(ScreenChange({mail}).countInside(worldBox(mask)), 0) << "the pulsing mail button covers the photo";
+    tap(mail);
     engine::Image* mailed = new engine::Image();
     ASSERT_TRUE(mailed->initWithImageFile(writable + "sdcard/Velvet Lantern.png"));
     const salon_test::DrawnFrame screen;
