@@ -118,14 +118,23 @@ bool parseColour(const std::string& s, int seed, Rgba& out) {
 
 struct LookForm {
     const char* name;
-    int colours;  // -1: one or more
+    int colours;     // the fewest colours; -1: one or more
     int numbers;
+    int moreColours = 0;  // optional colours after those
 };
 const LookForm kLooks[] = {
     {"rect", 1, 0},    {"gradient", 2, 0}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
-    {"star", 1, 0},    {"figure", 1, 0},   {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
-    {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},
+    {"star", 1, 0},    {"figure", 1, 0, 2}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
+    {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
 };
+
+// The seed of an "auto:KEY" colour: the key's own, so entries on different
+// lines that share a key and numbers get the same hue.
+int keySeed(const std::string& key) {
+    unsigned h = 2166136261u;
+    for (unsigned char c : key) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h % 100003u);
+}
 
 }  // namespace
 
@@ -177,8 +186,12 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
             if (words[0] == s.name) form = &s;
         if (!form) return fail("unknown look '" + words[0] + "'");
         size_t args = words.size() - 1;
-        if (form->colours >= 0 && args != static_cast<size_t>(form->colours + form->numbers))
-            return fail("'" + words[0] + "' takes " + std::to_string(form->colours + form->numbers) + " argument(s)");
+        if (form->colours >= 0 && (args < static_cast<size_t>(form->colours + form->numbers) ||
+                                   args > static_cast<size_t>(form->colours + form->moreColours + form->numbers))) {
+            std::string count = std::to_string(form->colours + form->numbers);
+            if (form->moreColours) count += " to " + std::to_string(form->colours + form->moreColours + form->numbers);
+            return fail("'" + words[0] + "' takes " + count + " argument(s)");
+        }
         if (form->colours < 0 && args < 1) return fail("'" + words[0] + "' takes one or more colours");
 
         int w = 0, h = 0;
@@ -214,10 +227,16 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
                 for (size_t p; (p = e.label.find("$1")) != std::string::npos;) e.label.replace(p, 2, std::to_string(v1));
                 for (size_t p; (p = e.label.find("$2")) != std::string::npos;) e.label.replace(p, 2, std::to_string(v2));
                 int seed = v1 * 7 + v2 * 3 + lineNo;
-                size_t nColours = form->colours < 0 ? args : static_cast<size_t>(form->colours);
+                size_t nColours = form->colours < 0 ? args : args - static_cast<size_t>(form->numbers);
                 for (size_t c = 0; c < nColours; ++c) {
                     Rgba col;
-                    if (!parseColour(words[1 + c], seed + static_cast<int>(c) * 2, col))
+                    std::string word = words[1 + c];
+                    int colourSeed = seed + static_cast<int>(c) * 2;
+                    if (word.rfind("auto:", 0) == 0 && word.size() > 5) {
+                        colourSeed = keySeed(word.substr(5)) + v1 * 7 + v2 * 3 + static_cast<int>(c) * 2;
+                        word = "auto";
+                    }
+                    if (!parseColour(word, colourSeed, col))
                         return fail("bad colour '" + words[1 + c] + "'");
                     e.colours.push_back(col);
                 }

@@ -19,15 +19,20 @@
 //     ellipse C        an ellipse touching the edges, transparent corners
 //     left C, right C  an ellipse filling the left or right half, the other half clear
 //     star C           a five-pointed star
-//     figure C         a standing figure (hair, head, eyes, lips, dress)
+//     figure C [H [E]] a standing figure: skin C, hair H and eyes E (brown
+//                      hair and dark blue eyes when left out), lips, dress
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin
 //     sheet R C        R rows x C columns of numbered frames, each its own colour
 //                      (the label, when given, is written over each frame's number)
 //     mask             a white disc whose alpha falls off to the edge
 //     clear            fully transparent
+//     car C            a car seen from the side, the same both ways round
+//                      (it may be mirrored), body C, windows, two wheels
 //     sound            a short valid sound file of the kind the extension names
-//   C is "#rrggbb", "#rrggbbaa" or "auto" (a hue picked from the entry's
-//   numbers, so items and tools of one family tell apart).
+//   C is "#rrggbb", "#rrggbbaa", "auto" (a hue picked from the entry's
+//   numbers and line, so items and tools of one family tell apart) or
+//   "auto:KEY" (a hue picked from KEY and the numbers alone, so an item's
+//   icon and its picture on other lines agree).
 // - "LABEL" (double quotes) is written across the picture.
 // - '#' at the start of a line starts a comment; blank lines are skipped.
 //

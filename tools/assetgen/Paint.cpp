@@ -96,9 +96,9 @@ Rgba ink(Rgba fillColour) {
     return luminance(fillColour) > 140 ? Rgba{30, 30, 40, 255} : Rgba{255, 255, 255, 255};
 }
 
-void figure(Work& wk, Rgba skin) {
+void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye) {
     double W = wk.w, H = wk.h;
-    Rgba hair{110, 60, 30, 255}, dress{220, 80, 140, 255}, eye{40, 40, 90, 255}, lips{210, 40, 60, 255};
+    Rgba dress{220, 80, 140, 255}, lips{210, 40, 60, 255};
     double headR = std::min(W * 0.15, H * 0.08);
     double hx = W / 2, hy = H * 0.18;
     ellipse(wk, hair, hx, hy - headR * 0.1, headR * 1.25, headR * 1.3);                     // hair behind
@@ -113,6 +113,21 @@ void figure(Work& wk, Rgba skin) {
     ellipse(wk, eye, hx + headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);
     ellipse(wk, lips, hx, hy + headR * 0.5, headR * 0.3, headR * 0.12);                     // lips
     box(wk, hair, hx - headR * 0.9, hy - headR * 1.15, hx + headR * 0.9, hy - headR * 0.6); // fringe
+}
+
+// Symmetric about the vertical middle, so a mirrored car reads the same.
+void car(Work& wk, Rgba body) {
+    double W = wk.w, H = wk.h;
+    double r = H * 0.16;
+    roundRect(wk, body, 0, H * 0.28, W, H * 0.78, H * 0.12);                       // body
+    roundRect(wk, body, W * 0.2, H * 0.02, W * 0.8, H * 0.4, H * 0.12);            // cabin
+    Rgba glass{200, 230, 250, 255}, tyre{40, 40, 45, 255}, hub{190, 190, 200, 255};
+    roundRect(wk, glass, W * 0.26, H * 0.08, W * 0.47, H * 0.34, H * 0.05);        // windows
+    roundRect(wk, glass, W * 0.53, H * 0.08, W * 0.74, H * 0.34, H * 0.05);
+    for (double cx : {W * 0.24, W * 0.76}) {                                         // wheels
+        ellipse(wk, tyre, cx, H - r * 1.05, r, r);
+        ellipse(wk, hub, cx, H - r * 1.05, r * 0.45, r * 0.45);
+    }
 }
 
 }  // namespace
@@ -169,7 +184,8 @@ Canvas paint(const Entry& e) {
         labelW = W * 0.5;
         labelInk = Rgba{60, 40, 0, 255};
     } else if (e.look == "figure") {
-        figure(wk, c0);
+        figure(wk, c0, e.colours.size() > 1 ? e.colours[1] : Rgba{110, 60, 30, 255},
+               e.colours.size() > 2 ? e.colours[2] : Rgba{40, 40, 90, 255});
         labelCy = H * 0.3;
         labelInk = Rgba{255, 255, 255, 255};
         labelH = std::min(H * 0.06, 40.0);
@@ -209,6 +225,9 @@ Canvas paint(const Entry& e) {
                 if (d < 1) wk.over(x, y, Rgba{255, 255, 255, static_cast<uint8_t>(std::lround(255 * (1 - d * d)))});
             }
         labelInk = Rgba{80, 80, 80, 255};
+    } else if (e.look == "car") {
+        car(wk, c0);
+        labelled = false;  // writing would read mirrored when the car drives the other way
     } else if (e.look == "clear") {
         labelled = false;
     }

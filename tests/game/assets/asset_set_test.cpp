@@ -451,6 +451,25 @@ TEST(AssetManifest, RangesExpandIntoEntriesAndLabelsFollowTheNumbers) {
                  m.entries[3].colours[0].b == m.entries[4].colours[0].b);
 }
 
+TEST(AssetManifest, KeyedAutoColoursAgreeAcrossLinesAndFiguresTakeHairAndEyes) {
+    assetgen::Manifest m = assetgen::parseManifest(
+        "icon/{1..2}.png | 4x4 | round auto:thing\n# a line between\nbig/{1..2}.png | 8x8 | rect auto:thing\n"
+        "other/{1..2}.png | 8x8 | rect auto:other\nf.png | 40x90 | figure #f3c9a8 #2b1a10 #4a7a3a\n",
+        "m.txt");
+    ASSERT_EQ(m.error, "");
+    ASSERT_EQ(m.entries.size(), 7u);
+    auto same = [](const assetgen::Rgba& a, const assetgen::Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    // An icon and its picture on another line share the hue of their key
+    // and number; another number or another key gives another hue.
+    EXPECT_TRUE(same(m.entries[0].colours[0], m.entries[2].colours[0]));
+    EXPECT_TRUE(same(m.entries[1].colours[0], m.entries[3].colours[0]));
+    EXPECT_FALSE(same(m.entries[0].colours[0], m.entries[1].colours[0]));
+    EXPECT_FALSE(same(m.entries[0].colours[0], m.entries[4].colours[0]));
+    ASSERT_EQ(m.entries[6].colours.size(), 3u);
+    EXPECT_EQ(m.entries[6].colours[1].r, 0x2b);
+    EXPECT_EQ(m.entries[6].colours[2].g, 0x7a);
+}
+
 TEST(AssetManifest, BrokenLinesAreRefusedWithTheirLineNumber) {
     struct Case {
         const char* text;
@@ -463,6 +482,7 @@ TEST(AssetManifest, BrokenLinesAreRefusedWithTheirLineNumber) {
         {"a.png | 4x4 | blob #ffffff\n", "m.txt:1: unknown look 'blob'"},
         {"a.png | 4x4 | rect\n", "m.txt:1: 'rect' takes 1 argument(s)"},
         {"a.png | 4x4 | rect #ffff\n", "m.txt:1: bad colour '#ffff'"},
+        {"f.png | 4x9 | figure #ffffff #000000 #000000 #000000\n", "m.txt:1: 'figure' takes 1 to 3 argument(s)"},
         {"a.png | 4x4 | rect #ffffff \"open\n", "m.txt:1: unclosed label quote"},
         {"../a.png | 4x4 | rect #ffffff\n", "m.txt:1: the path must be relative and stay inside the asset folder: ../a.png"},
         {"/a.png | 4x4 | rect #ffffff\n", "m.txt:1: the path must be relative and stay inside the asset folder: /a.png"},
