@@ -1,0 +1,162 @@
+// A chosen model looks like herself from module to module on the shipped
+// asset set: home, street, make-up, dress-up and photo show her own hair and
+// eye colour, and no bone of the make-up, dress-up or photo model shows a
+// picture of another model (a bone their skin tables leave as the armature
+// has it included).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "communal/GameData.h"
+#include "communal/layer_base/studio_extends/DressLayer.h"
+#include "communal/layer_base/studio_extends/MakeUpLayer.h"
+#include "communal/tool_core/ToolManager.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "scene/DressUpScene.h"
+#include "scene/HomeScene.h"
+#include "scene/MakeUpScene.h"
+#include "scene/PhotoScene.h"
+#include "scene/StreetViewScene.h"
+#include "support/DrawnFrame.h"
+#include "support/ShippedGameFixture.h"
+
+using namespace engine;
+using salon_test::Pixel;
+
+namespace {
+
+// Each model's own colours, as every module should show them.
+struct Looks {
+    Pixel skin, hair, eyes;
+};
+const Looks kLooks[4] = {
+    {{0xf3, 0xc9, 0xa8, 255}, {0x6b, 0x3a, 0x1e, 255}, {0x3a, 0x5a, 0x9a, 255}},  // Nadia
+    {{0xe8, 0xb4, 0x8f, 255}, {0x2b, 0x1a, 0x10, 255}, {0x4a, 0x7a, 0x3a, 255}},  // Livia
+    {{0xc9, 0x8d, 0x63, 255}, {0xc9, 0xa2, 0x4a, 255}, {0x5a, 0x3a, 0x2a, 255}},  // Odette
+    {{0xfb, 0xe0, 0xcc, 255}, {0x9a, 0x3a, 0x2a, 255}, {0x3a, 0x3a, 0x6a, 255}},  // Perrine
+};
+constexpr int kSame = 6;  // colour distance within which two colours are one
+
+// Points of a "figure" picture (tools/assetgen), as fractions of its size
+// from its top-left corner: the fringe over her forehead and her left eye.
+const Vec2 kFringe(0.5, 0.122), kEye(0.443, 0.173);
+const Vec2 kMiddle(0.5, 0.5);
+
+// The bone's picture, or null.
+Sprite* skinOf(Armature* model, const std::string& bone) {
+    Bone* b = model ? model->getBone(bone) : nullptr;
+    auto* s = b ? dynamic_cast<Sprite*>(b->getDisplayRenderNode()) : nullptr;
+    return s && s->getSpriteFrame() && s->getSpriteFrame()->getTexture() ? s : nullptr;
+}
+// The texel the bone shows at a point of its picture (fractions from the
+// top-left corner); all zero without a picture.
+Pixel shownAt(Sprite* skin, const Vec2& at) {
+    if (!skin) return {};
+    Texture2D* t = skin->getSpriteFrame()->getTexture();
+    const Rect r = skin->getSpriteFrame()->getRectInPixels();
+    const int x = static_cast<int>(r.origin.x + r.size.width * at.x);
+    const int y = static_cast<int>(r.origin.y + r.size.height * at.y);
+    if (x < 0 || y < 0 || x >= t->getPixelsWide() || y >= t->getPixelsHigh()) return {};
+    const uint32_t p = t->getPixels()[static_cast<size_t>(y) * t->getPixelsWide() + x];
+    return {texelR(p), texelG(p), texelB(p), texelA(p)};
+}
+Pixel shownAt(Armature* model, const std::string& bone, const Vec2& at) { return shownAt(skinOf(model, bone), at); }
+
+std::string show(const Pixel& p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", p.r, p.g, p.b);
+    return text;
+}
+
+class ModelLooks : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        if (root.empty()) return;
+        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
+        salon_test::ShippedGameTest::TearDown();
+    }
+    int model() const { return GetParam(); }
+    const Looks& looks() const { return kLooks[model() - 1]; }
+    // A new game with this model, then the screen's scene for a second.
+    template <class T>
+    T* enter(Scene* (*scene)()) {
+        resetGame(model() - 1);
+        return play<T>(scene(), 1.0);
+    }
+
+    void expectHers(const Pixel& seen, const Pixel& hers, const std::string& what) {
+        EXPECT_LE(seen.distance(hers), kSame) << what << ": " << show(seen) << " instead of " << show(hers);
+    }
+    // No bone of the armature shows another model: no picture of another
+    // model's folder, and no middle colour that is another model's skin,
+    // hair or eyes.
+    void expectNoOtherModel(Armature* armature, const std::string& where) {
+        ASSERT_NE(armature, nullptr) << where;
+        for (Bone* bone : armature->getBoneList()) {
+            Sprite* skin = skinOf(armature, bone->getName());
+            if (!skin) continue;
+            const std::string path = skin->getSpriteFrame()->getTexture()->getPath();
+            const Pixel middle = shownAt(skin, kMiddle);
+            for (int other = 1; other <= 4; ++other) {
+                if (other == model()) continue;
+                EXPECT_EQ(path.find("/model" + std::to_string(other) + "/"), std::string::npos)
+                    << where << " " << bone->getName() << " shows " << path;
+                if (middle.a == 0) continue;
+                const Looks& l = kLooks[other - 1];
+                for (const Pixel& c : {l.skin, l.hair, l.eyes})
+                    EXPECT_GT(middle.distance(c), kSame)
+                        << where << " " << bone->getName() << " (" << path << ") is model " << other << "'s "
+                        << show(c);
+            }
+        }
+    }
+};
+
+TEST_P(ModelLooks, HerHairAndEyesAreHerOwnInEveryModule) {
+    HomeScene::s_bFirstPromo = false;
+    HomeScene* home = enter<HomeScene>(&HomeScene::scene);
+    ASSERT_NE(home, nullptr);
+    expectHers(shownAt(home->getModel(model()), "model", kFringe), looks().hair, "home hair");
+    expectHers(shownAt(home->getModel(model()), "model", kEye), looks().eyes, "home eyes");
+
+    StreetViewScene* street = enter<StreetViewScene>(&StreetViewScene::scene);
+    ASSERT_NE(street, nullptr);
+    expectHers(shownAt(street->getModel(), "model", kFringe), looks().hair, "street hair");
+    expectHers(shownAt(street->getModel(), "model", kEye), looks().eyes, "street eyes");
+
+    MakeUpScene* makeup = enter<MakeUpScene>(&MakeUpScene::scene);
+    ASSERT_NE(makeup, nullptr);
+    expectHers(shownAt(makeup->getModel(), "hair_1", kMiddle), looks().hair, "make-up hair");
+    expectHers(shownAt(makeup->getModel(), "h_eye_1", kMiddle), looks().eyes, "make-up eyes");
+
+    DressUpScene* dress = enter<DressUpScene>(&DressUpScene::scene);
+    ASSERT_NE(dress, nullptr);
+    expectHers(shownAt(dress->getModel(), "f_model", kFringe), looks().hair, "dress-up hair");
+    expectHers(shownAt(dress->getModel(), "f_eye", kMiddle), looks().eyes, "dress-up eyes");
+
+    PhotoScene* photo = enter<PhotoScene>(&PhotoScene::scene);
+    ASSERT_NE(photo, nullptr);
+    expectHers(shownAt(photo->getModel(), "f_model", kFringe), looks().hair, "photo hair");
+    expectHers(shownAt(photo->getModel(), "f_eye", kMiddle), looks().eyes, "photo eyes");
+}
+
+TEST_P(ModelLooks, NoBoneShowsAnotherModel) {
+    MakeUpScene* makeup = enter<MakeUpScene>(&MakeUpScene::scene);
+    ASSERT_NE(makeup, nullptr);
+    expectNoOtherModel(makeup->getModel(), "make-up");
+    DressUpScene* dress = enter<DressUpScene>(&DressUpScene::scene);
+    ASSERT_NE(dress, nullptr);
+    expectNoOtherModel(dress->getModel(), "dress-up");
+    PhotoScene* photo = enter<PhotoScene>(&PhotoScene::scene);
+    ASSERT_NE(photo, nullptr);
+    expectNoOtherModel(photo->getModel(), "photo");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelLooks, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "model" + std::to_string(info.param); });
+
+}  // namespace
