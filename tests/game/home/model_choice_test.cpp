@@ -1,0 +1,87 @@
+// The home screen on the shipped asset set, on every frame size of the
+// screen table: a tap at the middle of a model's face, and one at her chest,
+// selects her, through the real dispatcher, whatever the other figures'
+// touch areas do where the four overlap.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/render/Sprite.h"
+#include "other/ArmatureShapeButton.h"
+#include "scene/HomeScene.h"
+#include "support/ShippedGameFixture.h"
+
+using namespace engine;
+using salon_test::ScreenFrame;
+
+namespace {
+
+// Where a figure picture ("figure" placeholders, tools/assetgen) has her
+// face and chest, as fractions of its size from its top-left corner: the
+// head's centre at 18 % down; the chest on the dress's middle line, a fifth
+// of the way from its top (228 of 900 points down) to its hem (648).
+constexpr double kFaceDown = 0.18;
+constexpr double kChestDown = (228 + (648 - 228) / 5.0) / 900;
+
+enum class Spot { Face, Chest };
+
+using ChoiceCase = std::tuple<ScreenFrame, int /* model */, Spot>;
+
+class ModelChoice : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<ChoiceCase> {
+protected:
+    ScreenFrame frame() const override { return std::get<0>(GetParam()); }
+
+    HomeScene* home() {
+        HomeScene::s_bFirstPromo = false;
+        return play<HomeScene>(HomeScene::scene(), 1.0);
+    }
+    // A point of model n's figure picture (fractions from its top-left
+    // corner) in window points, as she stands now.
+    static Vec2 onFigure(HomeScene* home, int n, double across, double down) {
+        Armature* model = home->getModel(n);
+        Bone* bone = model ? model->getBone("model") : nullptr;
+        auto* figure = bone ? dynamic_cast<Sprite*>(bone->getDisplayRenderNode()) : nullptr;
+        if (!figure) return Vec2(-1, -1);
+        const Size s = figure->getContentSize();
+        const Vec2 local(s.width * across, s.height * (1 - down));
+        return model->convertToWorldSpace(figure->getNodeToParentTransform().apply(local));
+    }
+};
+
+TEST_P(ModelChoice, ATapOnHerFaceOrChestSelectsHer) {
+    const int n = std::get<1>(GetParam());
+    HomeScene* home = this->home();
+    ASSERT_NE(home, nullptr);
+    const Vec2 at = onFigure(home, n, 0.5, std::get<2>(GetParam()) == Spot::Face ? kFaceDown : kChestDown);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    ASSERT_TRUE(Rect(0, 0, visible.width, visible.height).containsPoint(at)) << "off screen at " << at.x << ", "
+                                                                            << at.y;
+    h->tap(at.x, at.y);
+    EXPECT_EQ(home->getSelectedName(), std::to_string(n)) << "tap at " << at.x << ", " << at.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ModelChoice,
+                         ::testing::Combine(::testing::ValuesIn(salon_test::kScreenFrames),
+                                            ::testing::Values(1, 2, 3, 4),
+                                            ::testing::Values(Spot::Face, Spot::Chest)),
+                         [](const auto& info) {
+                             return salon_test::frameName(std::get<0>(info.param)) + "_model" +
+                                    std::to_string(std::get<1>(info.param)) +
+                                    (std::get<2>(info.param) == Spot::Face ? "_face" : "_chest");
+                         });
+
+class LiviaTap : public salon_test::ShippedGameTest {};
+
+// The tap a player made on Livia at 640 x 960 that chose nobody.
+TEST_F(LiviaTap, TheTapThatChoseNobodySelectsHer) {
+    HomeScene::s_bFirstPromo = false;
+    HomeScene* home = play<HomeScene>(HomeScene::scene(), 1.0);
+    ASSERT_NE(home, nullptr);
+    h->tap(158, 436);
+    EXPECT_EQ(home->getSelectedName(), "2");
+}
+
+}  // namespace
