@@ -1,0 +1,79 @@
+// The street hub on the shipped asset set, as the player sees it on every
+// frame size of the screen table: sky up to the top of the screen above the
+// scenery (the slow strip behind the street is far sky, not a band of grass
+// with labels cut by the screen's edge), and a passing car that reads the
+// same whichever way it drives.
+#include <gtest/gtest.h>
+
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "scene/StreetViewScene.h"
+#include "support/DrawnFrame.h"
+#include "support/ShippedGameFixture.h"
+
+using namespace engine;
+using salon_test::DrawnFrame;
+using salon_test::Pixel;
+using salon_test::ScreenFrame;
+
+namespace {
+
+class ShippedStreet : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<ScreenFrame> {
+protected:
+    ScreenFrame frame() const override { return GetParam(); }
+    StreetViewScene* street() {
+        StreetViewScene::s_startPos = Vec2(-400, 0);
+        return play<StreetViewScene>(StreetViewScene::scene(), 2.0);
+    }
+};
+
+TEST_P(ShippedStreet, TheSkyReachesTheTopOfTheScreen) {
+    ASSERT_NE(street(), nullptr);
+    // The street's sky picture ends 901 points up (its top colour below);
+    // above it, up to the top, the player sees sky too, between the bar's
+    // buttons.
+    const Pixel sky{0x9f, 0xd0, 0xff, 255};
+    const double top = Director::getInstance()->getVisibleSize().height;
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    for (double x : {120.0, 320.0, 420.0})
+        for (double y : {905.0, (905 + top) / 2, top - 2}) {
+            const Pixel p = seen.at(Vec2(x, y));
+            EXPECT_LE(p.distance(sky), 8) << "at " << x << ", " << y << ": " << p.r << " " << p.g << " " << p.b;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreet, ::testing::ValuesIn(salon_test::kScreenFrames),
+                         [](const auto& info) { return salon_test::frameName(info.param); });
+
+class ShippedCar : public salon_test::ShippedGameTest {};
+
+// The car is mirrored when it drives left: its picture must read the same
+// mirrored, so no writing or one-way shape on it.
+TEST_F(ShippedCar, TheCarLooksTheSameMirrored) {
+    StreetViewScene* s = play<StreetViewScene>(StreetViewScene::scene(), 0.5);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->getCar(), nullptr);
+    Bone* item = s->getCar()->getBone("item");
+    auto* picture = item ? dynamic_cast<Sprite*>(item->getDisplayRenderNode()) : nullptr;
+    ASSERT_NE(picture, nullptr);
+    Texture2D* t = picture->getSpriteFrame()->getTexture();
+    const Rect r = picture->getSpriteFrame()->getRectInPixels();
+    ASSERT_GT(r.size.width, 0);
+    int opaque = 0, unlike = 0;
+    const int x0 = static_cast<int>(r.origin.x), w = static_cast<int>(r.size.width);
+    for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.getMaxY()); ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = t->getPixels()[static_cast<size_t>(y) * t->getPixelsWide() + x0 + x];
+            const uint32_t b = t->getPixels()[static_cast<size_t>(y) * t->getPixelsWide() + x0 + w - 1 - x];
+            opaque += texelA(a) > 0;
+            unlike += a != b;
+        }
+    EXPECT_GT(opaque, w * 10);
+    EXPECT_EQ(unlike, 0) << "texels that differ from their mirror image";
+}
+
+}  // namespace
