@@ -1,0 +1,308 @@
+// The bag design studio played frame by frame on the shipped placeholder
+// asset set, the way a player uses it: the game booted as on the phone, the
+// studio built, the bag in the middle of the carousel picked, then
+//   pattern  the second "animal" pattern chosen (the frames of the tap);
+//   paint    a finger circling over the bag for a second, one move a frame,
+//            painting it;
+//   burst    the same circle with 30 moves in each frame, as a desktop
+//            pointer sends them when it moves faster than the frames (every
+//            move paints its own stretch of the stroke);
+//   sticker  a "decorations" sticker put on the bag (the frames of the tap);
+//   drag     the new sticker dragged around for a second;
+// every frame a whole frame: input, update, visit and the pixels drawn. Per
+// case and frame size the table gives the median and the worst frame (wall
+// time) and the worst frame's process CPU time (all threads; steadier than
+// wall time on a loaded machine).
+// Goal: no frame of these over 16.7 ms at 1080 x 1920.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "communal/GameData.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "communal/scribble/ScribblePattern.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/ListView.h"
+#include "scene/Bag.h"
+#include "scene/BagChooseLayer.h"
+#include "scene/BagDesignScene.h"
+#include "support/Harness.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+struct Size2 {
+    int w, h;
+};
+const Size2 kSizes[] = {{640, 960}, {1080, 1920}};
+const char* const kCases[] = {"pattern", "paint", "burst", "sticker", "drag"};
+
+struct Frame {
+    double wall, cpu;
+};
+struct Row {
+    std::vector<Frame> frames;
+};
+std::map<std::string, Row>& rows() {
+    static std::map<std::string, Row> r;
+    return r;
+}
+std::string key(const std::string& c, Size2 s) { return c + "@" + std::to_string(s.w); }
+
+// The game booted at one frame size (as the scene benchmark does).
+class Game {
+public:
+    explicit Game(Size2 size) : m_size(size) {
+        char pattern[] = "/tmp/salon-bag-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_storage = made ? made : "/tmp";
+        FileUtils* files = FileUtils::getInstance();
+        files->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
+        files->setWritablePath(m_storage + "/");
+        salon_test::Harness::Options o;
+        o.frameSize = engine::Size(size.w, size.h);
+        o.designSize = engine::Size(0, 0);
+        m_harness = std::make_unique<salon_test::Harness>(o);
+        static AppDelegate* app = new AppDelegate();
+        m_harness->launch(*app);
+        m_harness->advance(1.0);
+    }
+    ~Game() {
+        m_harness.reset();
+        std::error_code ec;
+        fs::remove_all(m_storage, ec);
+    }
+    salon_test::Harness& h() { return *m_harness; }
+    Size2 size() const { return m_size; }
+
+private:
+    Size2 m_size;
+    std::string m_storage;
+    std::unique_ptr<salon_test::Harness> m_harness;
+};
+
+Game& game(Size2 size) {
+    static std::unique_ptr<Game> current;
+    if (!current || current->size().w != size.w) {
+        current.reset();
+        current = std::make_unique<Game>(size);
+    }
+    return *current;
+}
+
+Vec2 centreOf(Node* n) {
+    const Size s = n->getContentSize();
+    return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+}
+
+// One whole frame with the touches given queued first; its times.
+Frame frame(EventDispatcher::TouchPhase phase, const std::vector<Vec2>& points) {
+    Director* d = Director::getInstance();
+    const auto t0 = Clock::now();
+    const double c0 = cpuMs();
+    for (const Vec2& p : points) d->getEventDispatcher()->queueTouch(phase, 0, p.x, p.y);
+    d->mainLoop(1.0f / 60);
+    d->drawFrame();
+    return {std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), cpuMs() - c0};
+}
+Frame frame(EventDispatcher::TouchPhase phase, Vec2 p) { return frame(phase, std::vector<Vec2>{p}); }
+void idle(int frames) {
+    for (int i = 0; i < frames; ++i) frame(EventDispatcher::TouchPhase::Began, std::vector<Vec2>{});
+}
+Frame tapFrame(Vec2 p) {
+    Frame down = frame(EventDispatcher::TouchPhase::Began, p);
+    Frame up = frame(EventDispatcher::TouchPhase::Ended, p);
+    return {std::max(down.wall, up.wall), std::max(down.cpu, up.cpu)};
+}
+
+BagDesignScene* designScene() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) return nullptr;
+    for (Node* c : running->getChildren())
+        if (auto* d = dynamic_cast<BagDesignScene*>(c)) return d;
+    return nullptr;
+}
+
+// A widget of the given name among the list's items.
+Node* listItem(ui::ListView* list, const std::string& name, int tag = -1) {
+    if (!list) return nullptr;
+    for (Node* c : list->getInnerContainer()->getChildren())
+        if (c->getName() == name && (tag < 0 || c->getTag() == tag)) return c;
+    return nullptr;
+}
+
+// Canvas pixels the bag's paint has covered.
+size_t painted(Bag* bag) {
+    RenderTexture* canvas = bag->getPaintNode()->getCanvas();
+    Texture2D* t = canvas ? canvas->getTexture() : nullptr;
+    if (!t) return 0;
+    const uint32_t* p = t->getPixels();
+    return static_cast<size_t>(std::count_if(p, p + size_t(t->getPixelsWide()) * t->getPixelsHigh(),
+                                             [](uint32_t texel) { return texelA(texel) != 0; }));
+}
+
+// One repetition: a fresh studio played through the five cases.
+void play(benchmark::State& state, Size2 size) {
+    Game& g = game(size);
+    for (auto _ : state) {
+        GameData::getInstance()->setModelId(0);
+        g.h().runScene(BagDesignScene::scene());
+        g.h().advance(2.5);  // the carousel's spin
+        BagDesignScene* d = designScene();
+        BagChooseLayer* carousel = d ? d->getCarousel() : nullptr;
+        if (!carousel) {
+            state.SkipWithError("no carousel");
+            return;
+        }
+        const double middle = Director::getInstance()->getVisibleSize().width / 2;
+        Node* nearest = nullptr;
+        for (int i = 1; i <= 4; ++i) {
+            Node* it = carousel->getItem(i);
+            if (it && (!nearest || std::abs(centreOf(it).x - middle) < std::abs(centreOf(nearest).x - middle)))
+                nearest = it;
+        }
+        tapFrame(centreOf(nearest));
+        idle(100);  // the bag's drop and the category bar sliding in
+        if (!d->getBag()) {
+            state.SkipWithError("no bag picked");
+            return;
+        }
+        tapFrame(centreOf(listItem(d->getCategoryList(), "animal")));
+        idle(30);
+        // Choosing the second pattern is the tap a player makes.
+        Node* pattern = listItem(d->getItemPanel(), "animal", 2);
+        if (!pattern) {
+            state.SkipWithError("no pattern item");
+            return;
+        }
+        rows()[key("pattern", size)].frames.push_back(tapFrame(centreOf(pattern)));
+        idle(10);
+
+        Bag* bag = d->getBag();
+        const Vec2 c = centreOf(bag->getBaseSprite());
+        std::vector<Frame>& paint = rows()[key("paint", size)].frames;
+        paint.push_back(frame(EventDispatcher::TouchPhase::Began, c + Vec2(60, 0)));
+        for (int i = 1; i <= 60; ++i) {
+            const double a = i * 0.2;
+            paint.push_back(frame(EventDispatcher::TouchPhase::Moved, c + Vec2(std::cos(a) * 60, std::sin(a) * 60)));
+        }
+        paint.push_back(frame(EventDispatcher::TouchPhase::Ended, c + Vec2(std::cos(12.0) * 60, std::sin(12.0) * 60)));
+        idle(10);
+        if (painted(bag) == 0) {
+            state.SkipWithError("the stroke painted nothing");
+            return;
+        }
+        std::vector<Frame>& burst = rows()[key("burst", size)].frames;
+        burst.push_back(frame(EventDispatcher::TouchPhase::Began, c + Vec2(60, 0)));
+        constexpr int kBurst = 30;
+        for (int i = 0; i < 20; ++i) {
+            std::vector<Vec2> moves;
+            for (int k = 1; k <= kBurst; ++k) {
+                const double a = (i * kBurst + k) * 0.2 / kBurst * 3;
+                moves.push_back(c + Vec2(std::cos(a) * 60, std::sin(a) * 60));
+            }
+            burst.push_back(frame(EventDispatcher::TouchPhase::Moved, moves));
+        }
+        burst.push_back(frame(EventDispatcher::TouchPhase::Ended, c + Vec2(60, 0)));
+        idle(10);
+
+        tapFrame(centreOf(listItem(d->getCategoryList(), "decorations")));
+        idle(30);
+        Node* sticker = listItem(d->getItemPanel(), "decorations", 1);
+        if (!sticker) {
+            state.SkipWithError("no sticker item");
+            return;
+        }
+        rows()[key("sticker", size)].frames.push_back(tapFrame(centreOf(sticker)));
+        idle(10);
+        // The sticker stands at the bag's centre: drag it around.
+        const Vec2 s = centreOf(bag) + Vec2(20, 20);
+        std::vector<Frame>& drag = rows()[key("drag", size)].frames;
+        drag.push_back(frame(EventDispatcher::TouchPhase::Began, s));
+        for (int i = 1; i <= 60; ++i) {
+            const double a = i * 0.2;
+            drag.push_back(frame(EventDispatcher::TouchPhase::Moved, s + Vec2(std::sin(a) * 50, (1 - std::cos(a)) * 30)));
+        }
+        drag.push_back(frame(EventDispatcher::TouchPhase::Ended, s));
+        idle(10);
+        g.h().runScene(Scene::create());
+        g.h().step(2);
+    }
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return NAN;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setLogToStderr(false);
+    if (!fs::exists(std::string(SALON_ASSET_DIR) + "/bagDesign")) {
+        std::fprintf(stderr, "bag_design_bench: no asset folder at %s (build the salon_assets target)\n",
+                     SALON_ASSET_DIR);
+        return 1;
+    }
+    for (Size2 size : kSizes) {
+        const std::string name = "bag_design/" + std::to_string(size.w) + "x" + std::to_string(size.h);
+        benchmark::RegisterBenchmark(name.c_str(), [size](benchmark::State& s) { play(s, size); })
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    std::printf("\nframes, ms: median and worst wall time, worst process CPU time\n");
+    std::printf("%-9s |%-26s|%-26s\n", "", " 640x960", " 1080x1920");
+    std::printf("%-9s", "case");
+    for (int k = 0; k < 2; ++k) std::printf(" | %7s %7s %7s", "median", "worst", "cpu");
+    std::printf("\n");
+    for (const char* c : kCases) {
+        std::printf("%-9s", c);
+        for (Size2 size : kSizes) {
+            auto it = rows().find(key(c, size));
+            if (it == rows().end() || it->second.frames.empty()) {
+                std::printf(" | %7s %7s %7s", "-", "-", "-");
+                continue;
+            }
+            std::vector<double> wall, cpu;
+            for (const Frame& f : it->second.frames) wall.push_back(f.wall), cpu.push_back(f.cpu);
+            std::printf(" | %7.2f %7.2f %7.2f", median(wall), *std::max_element(wall.begin(), wall.end()),
+                        *std::max_element(cpu.begin(), cpu.end()));
+        }
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
