@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "BootedGame.h"
 #include "communal/GameData.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -60,9 +60,7 @@ double cpuMs() {
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-struct Size2 {
-    int w, h;
-};
+using bench::Size2;
 const Size2 kSizes[] = {{640, 960}, {1080, 1920}};
 const char* const kCases[] = {"pattern", "paint", "burst", "sticker", "drag"};
 
@@ -78,46 +76,8 @@ std::map<std::string, Row>& rows() {
 }
 std::string key(const std::string& c, Size2 s) { return c + "@" + std::to_string(s.w); }
 
-// The game booted at one frame size (as the scene benchmark does).
-class Game {
-public:
-    explicit Game(Size2 size) : m_size(size) {
-        char pattern[] = "/tmp/salon-bag-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_storage = made ? made : "/tmp";
-        FileUtils* files = FileUtils::getInstance();
-        files->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
-        files->setWritablePath(m_storage + "/");
-        salon_test::Harness::Options o;
-        o.frameSize = engine::Size(size.w, size.h);
-        o.designSize = engine::Size(0, 0);
-        m_harness = std::make_unique<salon_test::Harness>(o);
-        static AppDelegate* app = new AppDelegate();
-        m_harness->launch(*app);
-        m_harness->advance(1.0);
-    }
-    ~Game() {
-        m_harness.reset();
-        std::error_code ec;
-        fs::remove_all(m_storage, ec);
-    }
-    salon_test::Harness& h() { return *m_harness; }
-    Size2 size() const { return m_size; }
-
-private:
-    Size2 m_size;
-    std::string m_storage;
-    std::unique_ptr<salon_test::Harness> m_harness;
-};
-
-Game& game(Size2 size) {
-    static std::unique_ptr<Game> current;
-    if (!current || current->size().w != size.w) {
-        current.reset();
-        current = std::make_unique<Game>(size);
-    }
-    return *current;
-}
+using bench::Game;
+using bench::game;
 
 Vec2 centreOf(Node* n) {
     const Size s = n->getContentSize();

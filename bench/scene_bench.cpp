@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
+#include "BootedGame.h"
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "communal/scene_controller/SceneController.h"
@@ -108,73 +108,11 @@ const std::vector<SceneDef>& scenes() {
     return defs;
 }
 
-struct Size2 {
-    int w, h;
-};
+using bench::Size2;
 const Size2 kSizes[] = {{640, 960}, {1080, 1920}};
 
-// The game booted at one frame size: the director, a virtual clock, a view
-// of that size and the application delegate launched (it sets the design
-// resolution, the search paths and runs the splash).
-class Game {
-public:
-    explicit Game(Size2 size) : m_size(size) {
-        char pattern[] = "/tmp/salon-scene-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_storage = made ? made : "/tmp";
-        FileUtils* files = FileUtils::getInstance();
-        files->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
-        files->setWritablePath(m_storage + "/");
-        salon_test::Harness::Options o;
-        o.frameSize = engine::Size(size.w, size.h);
-        o.designSize = engine::Size(0, 0);  // the game's screen adapter sets it
-        m_harness = std::make_unique<salon_test::Harness>(o);
-        static AppDelegate* app = new AppDelegate();  // one per process, as on the phone
-        m_harness->launch(*app);
-        m_harness->advance(1.0);
-    }
-    ~Game() {
-        m_harness.reset();
-        std::error_code ec;
-        fs::remove_all(m_storage, ec);
-    }
-    salon_test::Harness& h() { return *m_harness; }
-    Size2 size() const { return m_size; }
-
-    // A new game for the first model, as the home scene starts one.
-    static void newGame() {
-        GameData* data = GameData::getInstance();
-        data->clearAllData();
-        data->clearGameArmature();
-        data->setMakeUpSprite(nullptr);
-        data->setEyeShadowSprite(nullptr);
-        data->setModelId(0);
-        SceneController::getInstance()->setNextScene(nullptr);
-    }
-
-    // Leaves the running scene for an empty one and drops every texture
-    // nothing holds any more.
-    void emptyStage() {
-        m_harness->runScene(Scene::create());
-        m_harness->step(2);
-        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
-        TextureCache::getInstance()->removeUnusedTextures();
-    }
-
-private:
-    Size2 m_size;
-    std::string m_storage;
-    std::unique_ptr<salon_test::Harness> m_harness;
-};
-
-Game& game(Size2 size) {
-    static std::unique_ptr<Game> current;
-    if (!current || current->size().w != size.w || current->size().h != size.h) {
-        current.reset();
-        current = std::make_unique<Game>(size);
-    }
-    return *current;
-}
+using bench::Game;
+using bench::game;
 
 // Builds the scene and draws its first frame; milliseconds.
 double build(Game& g, const SceneDef& def) {

@@ -1,10 +1,13 @@
 // Screen tests over phone frames: a short one (the design box itself) and
 // two tall ones, the harness options that give the screen adapter a frame
 // of that size to fit the design to, and a test name per frame ("640x960").
+// kScreenFrames is the whole table the screen adapter meets: those three, a
+// 10:16 phone and a 3:4 tablet.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/Harness.h"
@@ -22,12 +25,16 @@ inline Harness::Options optionsFor(const PhoneFrame& frame) {
     return o;
 }
 
-inline std::string frameName(const testing::TestParamInfo<PhoneFrame>& info) {
-    return std::to_string(static_cast<int>(info.param.w)) + "x" + std::to_string(static_cast<int>(info.param.h));
+inline std::string frameText(const PhoneFrame& frame) {
+    return std::to_string(static_cast<int>(frame.w)) + "x" + std::to_string(static_cast<int>(frame.h));
 }
+inline std::string frameName(const testing::TestParamInfo<PhoneFrame>& info) { return frameText(info.param); }
+inline void PrintTo(const PhoneFrame& frame, std::ostream* os) { *os << frameText(frame); }
 
 inline auto phoneFrames() {
     return testing::Values(PhoneFrame{640, 960}, PhoneFrame{720, 1280}, PhoneFrame{1080, 1920});
 }
+
+inline constexpr PhoneFrame kScreenFrames[] = {{640, 960}, {720, 1280}, {800, 1280}, {1080, 1920}, {1536, 2048}};
 
 }  // namespace salon_test

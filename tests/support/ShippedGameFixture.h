@@ -3,44 +3,27 @@
 // search path as at launch), the temp folder stays the writable path, the
 // screen adapter sets the design box as the game does at launch, and the
 // desktop Java side runs. What a player sees of the real pictures, layouts
-// and armatures. Skipped when the asset folder has not been built.
-//
-// kScreenFrames: the frame sizes the screen adapter meets (the design size,
-// the tall phones, a 4:3 tablet).
+// and armatures. Skipped when the asset folder has not been built. Frames
+// from support/PhoneFrames.h.
 #pragma once
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 #include "communal/AdapterScreen.h"
 #include "engine/platform/FileUtils.h"
 #include "support/JavaGameFixture.h"
+#include "support/PhoneFrames.h"
 
 namespace salon_test {
-
-struct ScreenFrame {
-    double w, h;
-};
-inline constexpr ScreenFrame kScreenFrames[] = {{640, 960}, {720, 1280}, {800, 1280}, {1080, 1920}, {1536, 2048}};
-
-inline std::string frameName(const ScreenFrame& f) {
-    return std::to_string(static_cast<int>(f.w)) + "x" + std::to_string(static_cast<int>(f.h));
-}
-inline void PrintTo(const ScreenFrame& f, std::ostream* os) { *os << frameName(f); }
 
 class ShippedGameTest : public JavaGameTest {
 protected:
     static std::string assets() { return std::string(SALON_ASSET_DIR) + "/"; }
     // The frame the test plays on.
-    virtual ScreenFrame frame() const { return {640, 960}; }
+    virtual PhoneFrame frame() const { return {640, 960}; }
 
-    Harness::Options options() const override {
-        Harness::Options o;
-        o.frameSize = engine::Size(frame().w, frame().h);
-        o.designSize = engine::Size(0, 0);  // the adapter sets its own
-        return o;
-    }
+    Harness::Options options() const override { return optionsFor(frame()); }
     void configureFiles(engine::FileUtils* files) override {
         files->setDefaultResourceRootPath(assets());
         files->addSearchPath("content/");

@@ -15,20 +15,17 @@
 #include "scene/BagDesignScene.h"
 #include "scene/BagShowScene.h"
 #include "support/DrawnFrame.h"
+#include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace engine;
 using salon_test::DrawnFrame;
 using salon_test::Pixel;
-using salon_test::ScreenFrame;
+using salon_test::worldBox;
+using salon_test::PhoneFrame;
 
 namespace {
 
-Rect worldBox(Node* n) {
-    const Size s = n->getContentSize();
-    const Vec2 a = n->convertToWorldSpace(Vec2(0, 0)), b = n->convertToWorldSpace(Vec2(s.width, s.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 Vec2 middle(Node* n) {
     const Rect r = worldBox(n);
     return Vec2(r.getMidX(), r.getMidY());
@@ -42,9 +39,9 @@ std::string text(const Pixel& p) {
     return std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b);
 }
 
-class BagShowButtons : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<ScreenFrame> {
+class BagShowButtons : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
 protected:
-    ScreenFrame frame() const override { return GetParam(); }
+    PhoneFrame frame() const override { return GetParam(); }
     void TearDown() override {
         if (!root.empty()) BagShowScene::resetBagDesignState();
         salon_test::ShippedGameTest::TearDown();
@@ -67,7 +64,7 @@ TEST_P(BagShowButtons, NextStandsUnderTheMapClearOfTheEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, BagShowButtons, ::testing::ValuesIn(salon_test::kScreenFrames),
-                         [](const auto& info) { return salon_test::frameName(info.param); });
+                         salon_test::frameName);
 
 class BagItems : public salon_test::ShippedGameTest {
 protected:

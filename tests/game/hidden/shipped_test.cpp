@@ -11,29 +11,26 @@
 #include "other/TargetMoveItem.h"
 #include "scene/HIDDScene.h"
 #include "support/DrawnFrame.h"
+#include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace engine;
 using salon_test::DrawnFrame;
 using salon_test::Pixel;
-using salon_test::ScreenFrame;
+using salon_test::worldBox;
+using salon_test::PhoneFrame;
 
 namespace {
 
-Rect worldBox(Node* n) {
-    const Size s = n->getContentSize();
-    const Vec2 a = n->convertToWorldSpace(Vec2(0, 0)), b = n->convertToWorldSpace(Vec2(s.width, s.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 bool inside(const Rect& inner, const Rect& outer) {
     constexpr double kSlack = 0.01;
     return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
            inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
 }
 
-class ShippedHidd : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<ScreenFrame> {
+class ShippedHidd : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
 protected:
-    ScreenFrame frame() const override { return GetParam(); }
+    PhoneFrame frame() const override { return GetParam(); }
 };
 
 TEST_P(ShippedHidd, TheTaskBubbleIsOnScreenWithTheThingsIconInIt) {
@@ -68,6 +65,6 @@ TEST_P(ShippedHidd, TheTaskBubbleIsOnScreenWithTheThingsIconInIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedHidd, ::testing::ValuesIn(salon_test::kScreenFrames),
-                         [](const auto& info) { return salon_test::frameName(info.param); });
+                         salon_test::frameName);
 
 }  // namespace

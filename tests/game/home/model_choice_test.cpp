@@ -15,7 +15,7 @@
 #include "support/ShippedGameFixture.h"
 
 using namespace engine;
-using salon_test::ScreenFrame;
+using salon_test::PhoneFrame;
 
 namespace {
 
@@ -28,11 +28,11 @@ constexpr double kChestDown = (228 + (648 - 228) / 5.0) / 900;
 
 enum class Spot { Face, Chest };
 
-using ChoiceCase = std::tuple<ScreenFrame, int /* model */, Spot>;
+using ChoiceCase = std::tuple<PhoneFrame, int /* model */, Spot>;
 
 class ModelChoice : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<ChoiceCase> {
 protected:
-    ScreenFrame frame() const override { return std::get<0>(GetParam()); }
+    PhoneFrame frame() const override { return std::get<0>(GetParam()); }
 
     HomeScene* home() {
         HomeScene::s_bFirstPromo = false;
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ModelChoice,
                                             ::testing::Values(1, 2, 3, 4),
                                             ::testing::Values(Spot::Face, Spot::Chest)),
                          [](const auto& info) {
-                             return salon_test::frameName(std::get<0>(info.param)) + "_model" +
+                             return salon_test::frameText(std::get<0>(info.param)) + "_model" +
                                     std::to_string(std::get<1>(info.param)) +
                                     (std::get<2>(info.param) == Spot::Face ? "_face" : "_chest");
                          });

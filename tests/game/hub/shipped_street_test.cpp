@@ -17,13 +17,13 @@
 using namespace engine;
 using salon_test::DrawnFrame;
 using salon_test::Pixel;
-using salon_test::ScreenFrame;
+using salon_test::PhoneFrame;
 
 namespace {
 
-class ShippedStreet : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<ScreenFrame> {
+class ShippedStreet : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
 protected:
-    ScreenFrame frame() const override { return GetParam(); }
+    PhoneFrame frame() const override { return GetParam(); }
     StreetViewScene* street() {
         StreetViewScene::s_startPos = Vec2(-400, 0);
         return play<StreetViewScene>(StreetViewScene::scene(), 2.0);
@@ -47,7 +47,7 @@ TEST_P(ShippedStreet, TheSkyReachesTheTopOfTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreet, ::testing::ValuesIn(salon_test::kScreenFrames),
-                         [](const auto& info) { return salon_test::frameName(info.param); });
+                         salon_test::frameName);
 
 class ShippedCar : public salon_test::ShippedGameTest {};
 
