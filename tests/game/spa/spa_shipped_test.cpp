@@ -1,6 +1,7 @@
 // The spa on the shipped asset set (the build's asset folder; skipped when
 // it has not been made), looked at in the drawn frame as the player sees
-// it: the bathrobe over the neck, a squeezed pimple leaving its mark where
+// it: her own skin on the face before any tool, the bathrobe over the
+// neck, a squeezed pimple leaving its mark where
 // it was, the concealer wiping the dark circles, the two halves of a mask
 // tool side by side, and a mask tool standing upright again once its half
 // is on an eye.
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "SpaFixture.h"
+#include "communal/GameData.h"
 #include "communal/GameDataAccess.h"
 #include "engine/render/Sprite.h"
 #include "support/DrawnFrame.h"
@@ -39,6 +41,21 @@ protected:
     }
     static Pixel seen(const Vec2& at) { return DrawnFrame().at(at); }
 };
+
+TEST_F(SpaShippedTest, EachModelEntersWithHerOwnSkinOnHerCheeks) {
+    // The face pictures of the four models; nothing lies over the cheeks
+    // until a tool is used.
+    const Pixel skins[] = {{0xf3, 0xc9, 0xa8, 255}, {0xe8, 0xb4, 0x8f, 255}, {0xc9, 0x8d, 0x63, 255}, {0xfb, 0xe0, 0xcc, 255}};
+    for (int id = 0; id < 4; ++id) {
+        GameData::getInstance()->setModelId(id);
+        ASSERT_NE(start(), nullptr);
+        // Beside the nose, below the eyes and away from the pimples, both sides.
+        for (const Vec2& cheek : {Vec2(-120, 40), Vec2(120, 40)}) {
+            const Vec2 at = model()->convertToWorldSpace(cheek);
+            EXPECT_LE(seen(at).distance(skins[id]), 12) << "model " << id + 1 << " at " << cheek.x;
+        }
+    }
+}
 
 TEST_F(SpaShippedTest, TheBathrobeCoversTheFootOfHerNeck) {
     ASSERT_NE(start(), nullptr);
