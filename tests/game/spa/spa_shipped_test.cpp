@@ -1,10 +1,10 @@
 // The spa on the shipped asset set (the build's asset folder; skipped when
 // it has not been made), looked at in the drawn frame as the player sees
-// it: her own skin on the face before any tool, the bathrobe over the
-// neck, a squeezed pimple leaving its mark where
-// it was, the concealer wiping the dark circles, the two halves of a mask
-// tool side by side, and a mask tool standing upright again once its half
-// is on an eye.
+// it: her own skin on the face before any tool, no other model's skin on
+// her neck, the bathrobe over the neck, a squeezed pimple leaving its mark
+// where it was, the concealer wiping the dark circles, the two halves of a
+// mask tool side by side, and a mask tool standing upright again once its
+// half is on an eye.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,14 +57,37 @@ TEST_F(SpaShippedTest, EachModelEntersWithHerOwnSkinOnHerCheeks) {
     }
 }
 
+TEST_F(SpaShippedTest, NoModelShowsAnotherModelsSkinOnHerNeck) {
+    const Pixel skins[] = {{0xf3, 0xc9, 0xa8, 255}, {0xe8, 0xb4, 0x8f, 255}, {0xc9, 0x8d, 0x63, 255}, {0xfb, 0xe0, 0xcc, 255}};
+    for (int id = 0; id < 4; ++id) {
+        GameData::getInstance()->setModelId(id);
+        ASSERT_NE(start(), nullptr);
+        // Under her jaw, beside the chin, above the bathrobe.
+        const Vec2 at = model()->convertToWorldSpace(Vec2(125, -95));
+        ASSERT_TRUE(worldBox(display("neck")).containsPoint(at));
+        ASSERT_FALSE(worldBox(display("bathrobe")).containsPoint(at));
+        // Outside the oval of her face.
+        const Rect face = worldBox(display("h_model1"));
+        const double dx = (at.x - face.getMidX()) / (face.size.width / 2), dy = (at.y - face.getMidY()) / (face.size.height / 2);
+        ASSERT_GT(dx * dx + dy * dy, 1.0);
+        for (int other = 0; other < 4; ++other) {
+            if (other == id) continue;
+            EXPECT_GT(seen(at).distance(skins[other]), 20) << "model " << id + 1 << " wears model " << other + 1
+                                                          << "'s skin on her neck";
+        }
+    }
+}
+
 TEST_F(SpaShippedTest, TheBathrobeCoversTheFootOfHerNeck) {
     ASSERT_NE(start(), nullptr);
     const Rect neck = worldBox(display("neck")), robe = worldBox(display("bathrobe"));
     // Low on the neck, inside the robe's opening.
     const Vec2 at(neck.getMidX(), std::max(neck.getMinY(), robe.getMinY()) + 12);
     ASSERT_TRUE(robe.containsPoint(at) && neck.containsPoint(at));
-    const Pixel skin{0xf3, 0xc9, 0xa8, 255};
-    EXPECT_GT(seen(at).distance(skin), 40) << "the neck is drawn over the bathrobe";
+    // The neck as it shows above the robe, beside her jaw.
+    const Vec2 bare = model()->convertToWorldSpace(Vec2(125, -95));
+    ASSERT_TRUE(neck.containsPoint(bare) && !robe.containsPoint(bare));
+    EXPECT_GT(seen(at).distance(seen(bare)), 40) << "the neck is drawn over the bathrobe";
 }
 
 TEST_F(SpaShippedTest, ASqueezedPimpleShowsItsMarkWhereItWas) {
