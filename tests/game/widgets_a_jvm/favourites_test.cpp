@@ -147,7 +147,7 @@ TEST_F(FavouritesTest, APictureThatCannotBeWrittenFailsEvenWhenItsThumbnailIsWri
     // size limit of 4 KB, its quarter-size thumbnail does. The name is free,
     // the picture cannot be written, its thumbnail can.
     putPainted("noise.png", 64, 48, [](int x, int y, unsigned char* px) {
-        uint32_t v = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+        uint32_t v = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
         v = (v ^ (v >> 13)) * 0x5bd1e995u;
         px[0] = static_cast<unsigned char>(v);
         px[1] = static_cast<unsigned char>(v >> 8);
