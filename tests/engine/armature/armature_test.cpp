@@ -367,6 +367,7 @@ struct BadArmature {
     const char* text;  // nullptr: no file
     const char* reason;
 };
+void PrintTo(const BadArmature& c, std::ostream* os) { *os << c.label; }
 
 class BadArmatureTest : public ArmatureTest, public ::testing::WithParamInterface<BadArmature> {};
 

@@ -128,6 +128,7 @@ struct BadFile {
     std::string label;
     std::function<std::string(const std::string& good)> contents;  // null: no file at all
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.label; }
 
 class BadParticleFileTest : public ParticlesTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -130,6 +130,7 @@ struct TintCase {
     Color3B middle;  // at half time
     Color3B end;
 };
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.label; }
 
 class TintTest : public PixelTest, public ::testing::WithParamInterface<TintCase> {};
 

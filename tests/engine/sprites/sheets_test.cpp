@@ -34,6 +34,7 @@ struct SheetCase {
     std::string picture;    // where the sheet's picture is written (relative to the root)
     std::vector<FrameWant> frames;
 };
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.label; }
 
 class SheetTest : public PixelTest, public ::testing::WithParamInterface<SheetCase> {};
 
@@ -100,6 +101,7 @@ struct BadSheet {
     std::string label;
     std::function<void(PixelTest*)> make;  // writes whatever "sheets/bad.plist" should be
 };
+void PrintTo(const BadSheet& c, std::ostream* os) { *os << c.label; }
 
 class BadSheetTest : public PixelTest, public ::testing::WithParamInterface<BadSheet> {};
 

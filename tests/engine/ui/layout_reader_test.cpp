@@ -198,6 +198,7 @@ struct BadLayout {
     const char* text;  // nullptr: no file at all
     const char* reason;
 };
+void PrintTo(const BadLayout& c, std::ostream* os) { *os << c.label; }
 
 class BadLayoutTest : public LayoutReaderTest, public ::testing::WithParamInterface<BadLayout> {};
 

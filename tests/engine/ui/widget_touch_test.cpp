@@ -44,6 +44,7 @@ struct PhaseCase {
     Vec2 down, up;
     std::vector<int> expected;  // with one move to `up` in between
 };
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.label; }
 
 class ButtonPhaseTest : public WidgetTouchTest, public ::testing::WithParamInterface<PhaseCase> {};
 

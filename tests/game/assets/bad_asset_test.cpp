@@ -79,6 +79,7 @@ struct Case {
     Asset asset;
     Damage damage;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.asset.kind << " " << damageName(c.damage); }
 
 class BadAssetTest : public salon_test::GameTest, public ::testing::WithParamInterface<Case> {
 protected:

@@ -27,6 +27,7 @@ struct Case {
     Feature feature;
     int model;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class MakeUpCarriedTest : public ShippedAssetsTest, public testing::WithParamInterface<Case> {
 protected:

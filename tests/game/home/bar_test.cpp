@@ -113,6 +113,7 @@ struct BannerCase {
     bool bannerShown;
     double yAfterLoaded;
 };
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 
 class BarBannerTest : public BarTest, public ::testing::WithParamInterface<BannerCase> {};
 

@@ -136,6 +136,7 @@ struct TapCase {
     double x, y;
     const char* selected;  // "" when no model takes the tap
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class HomeTapTest : public HomeSceneTest, public ::testing::WithParamInterface<TapCase> {};
 

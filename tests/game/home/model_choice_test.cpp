@@ -27,6 +27,7 @@ constexpr double kFaceDown = 0.18;
 constexpr double kChestDown = (228 + (648 - 228) / 5.0) / 900;
 
 enum class Spot { Face, Chest };
+void PrintTo(Spot s, std::ostream* os) { *os << (s == Spot::Face ? "face" : "chest"); }
 
 using ChoiceCase = std::tuple<PhoneFrame, int /* model */, Spot>;
 

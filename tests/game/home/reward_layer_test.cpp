@@ -276,6 +276,7 @@ struct TryCase {
     const char* nextModule;
     int target;  // 0 bath, 1 make-up, 2 dress-up
 };
+void PrintTo(const TryCase& c, std::ostream* os) { *os << "reward " << c.reward << " into " << c.nextModule; }
 
 class RewardTryTest : public RewardLayerTest, public ::testing::WithParamInterface<TryCase> {};
 

@@ -59,6 +59,7 @@ struct RestartCase {
     bool due;
     int64_t secondsLeft;
 };
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardRestartTest : public RewardServiceTest, public ::testing::WithParamInterface<RestartCase> {};
 
@@ -175,6 +176,7 @@ struct FreeCase {
     int index;
     bool free;
 };
+void PrintTo(const FreeCase& c, std::ostream* os) { *os << c.claimed << " claimed, " << c.category << " " << c.index; }
 
 class RewardFreeTest : public RewardServiceTest, public ::testing::WithParamInterface<FreeCase> {};
 

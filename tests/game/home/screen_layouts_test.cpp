@@ -38,6 +38,7 @@ const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 struct Frame {
     double w, h;
 };
+void PrintTo(const Frame& c, std::ostream* os) { *os << c.w << " x " << c.h; }
 const Frame kFrames[] = {{640, 960}, {720, 1280}, {800, 1280}, {1080, 1920}, {1536, 2048}};
 
 using ScreenCase = std::tuple<Frame, bool /* banner room given (network up) */>;

@@ -404,6 +404,7 @@ struct BrushCase {
     const char* logic;
     const char* target;  // a picture, or a make-up folder
 };
+void PrintTo(const BrushCase& c, std::ostream* os) { *os << c.logic << " on " << c.target; }
 
 class SlowBrushTest : public LogicsTest, public ::testing::WithParamInterface<BrushCase> {
 protected:

@@ -87,6 +87,7 @@ struct Pace {
     int framesBetweenMoves;
     float pointsPerMove;  // across the lips
 };
+inline void PrintTo(const Pace& c, std::ostream* os) { *os << "every " << c.framesBetweenMoves << " frames by " << c.pointsPerMove; }
 inline std::string paceName(const ::testing::TestParamInfo<Pace>& info) {
     return "Every" + std::to_string(info.param.framesBetweenMoves) + "FramesBy" +
            std::to_string(static_cast<int>(info.param.pointsPerMove * 100)) + "HundredthsOfAPoint";

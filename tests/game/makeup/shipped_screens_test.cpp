@@ -43,6 +43,7 @@ const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 struct Frame {
     int w, h;
 };
+void PrintTo(const Frame& c, std::ostream* os) { *os << c.w << " x " << c.h; }
 std::string frameName(const ::testing::TestParamInfo<Frame>& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 }

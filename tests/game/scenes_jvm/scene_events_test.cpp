@@ -50,6 +50,7 @@ struct SceneEvents {
     bool barAsksForBanner;  // shows the banner even without the network's banner room
     bool removesBanner;     // the hub shows none
 };
+void PrintTo(const SceneEvents& c, std::ostream* os) { *os << c.what; }
 
 // The calls of one Java class in a record, in order.
 Lines callsOf(const Lines& record, const std::string& cls) {

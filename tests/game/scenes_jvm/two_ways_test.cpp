@@ -189,6 +189,7 @@ struct Pair {
     WayOut first;  // taken first in the frame
     WayOut second;
 };
+void PrintTo(const Pair& c, std::ostream* os) { *os << c.scene->name << " " << wayName(c.first.way) << " then " << wayName(c.second.way); }
 
 // Every pair of a scene's ways out; a way with itself only for the back key
 // (one finger cannot lift twice). Only one question is open at a time, so
@@ -461,6 +462,7 @@ struct Single {
     const SceneWays* scene;
     WayOut way;
 };
+void PrintTo(const Single& c, std::ostream* os) { *os << c.scene->name << " " << wayName(c.way.way); }
 
 std::vector<Single> everyWay() {
     std::vector<Single> out;

@@ -30,6 +30,7 @@ namespace screens_test {
 struct Frame {
     int w, h;
 };
+inline void PrintTo(const Frame& c, std::ostream* os) { *os << c.w << " x " << c.h; }
 inline const Frame kFrames[] = {{640, 960}, {720, 1280}, {800, 1280}, {1080, 1920}, {1536, 2048}};
 
 inline std::string frameName(const Frame& f) { return std::to_string(f.w) + "x" + std::to_string(f.h); }

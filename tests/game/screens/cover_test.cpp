@@ -44,6 +44,7 @@ const char* coverName(Cover c) {
     }
     return "?";
 }
+void PrintTo(Cover c, std::ostream* os) { *os << coverName(c); }
 
 using CoverCase = std::tuple<Frame, Cover>;
 

@@ -64,6 +64,7 @@ struct Place {
     std::function<void(WidgetTouch&)> reach;
     std::function<Node*(WidgetTouch&)> cover;
 };
+void PrintTo(const Place& c, std::ostream* os) { *os << c.name; }
 
 using TouchCase = std::tuple<Frame, Place>;
 

@@ -25,6 +25,7 @@ struct FrameCase {
     double designW, designH;  // design resolution = window size in design units
     double offsetX, offsetY;
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.frameW << " x " << c.frameH; }
 
 class AdapterFrames : public ::testing::TestWithParam<FrameCase> {};
 
@@ -66,6 +67,7 @@ struct BorderCase {
     float x, y;
     double wantX, wantY;
 };
+void PrintTo(const BorderCase& c, std::ostream* os) { *os << c.what; }
 
 class BorderPlacement : public ::testing::TestWithParam<BorderCase> {};
 

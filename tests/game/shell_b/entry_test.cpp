@@ -39,6 +39,7 @@ struct Entry {
     bool entersModule;
     std::vector<std::string> modulesLogged;
 };
+void PrintTo(const Entry& c, std::ostream* os) { *os << c.what; }
 
 template <class T>
 std::function<bool(Node*)> is() {

@@ -46,6 +46,7 @@ struct Device {
     double w, h;
     double designW, designH, boxX, boxY;
 };
+void PrintTo(const Device& c, std::ostream* os) { *os << c.w << " x " << c.h; }
 
 class Launch : public shell_b::SwitchTest, public ::testing::WithParamInterface<Device> {
 protected:
@@ -193,6 +194,7 @@ struct Moment {
     const char* what;
     double at;  // seconds after the switch began
 };
+void PrintTo(const Moment& c, std::ostream* os) { *os << c.what; }
 
 class LifecycleDuringSwitch : public Lifecycle, public ::testing::WithParamInterface<Moment> {};
 

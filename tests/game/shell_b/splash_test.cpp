@@ -19,6 +19,7 @@ struct Frame {
     double w, h;
     double boxX, boxY;  // the design box's offset on this screen
 };
+void PrintTo(const Frame& c, std::ostream* os) { *os << c.w << " x " << c.h; }
 
 class SplashToHome : public shell_b::ShellTest, public ::testing::WithParamInterface<Frame> {
 protected:

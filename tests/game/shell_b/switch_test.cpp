@@ -30,6 +30,7 @@ struct Timeline {
     std::vector<std::pair<double, AdReport>> reports;  // seconds after the start
     double builtAt;  // when the target scene is built, seconds after the start
 };
+void PrintTo(const Timeline& c, std::ostream* os) { *os << c.what; }
 
 class SwitchTimeline : public shell_b::SwitchTest, public ::testing::WithParamInterface<Timeline> {
 protected:
@@ -398,6 +399,7 @@ struct FrameCase {
     float width, height;
     Vec2 centre;  // the design box's centre in the window
 };
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 
 class LoadingPicture : public shell_b::SwitchTest, public ::testing::WithParamInterface<FrameCase> {
 protected:

@@ -110,6 +110,7 @@ struct BannerCase {
     bool byBackKey;
     Lines calls;
 };
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.what; }
 
 class DialogBanner : public ShellWire, public ::testing::WithParamInterface<BannerCase> {};
 

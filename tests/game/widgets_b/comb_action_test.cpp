@@ -93,6 +93,7 @@ struct DelayCase {
     const char* param;
     bool runs;
 };
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
 
 class CombDelayTest : public CombActionTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -195,6 +196,7 @@ struct MoveInCase {
     const char* name;
     CombActionBase* (*make)(Node*, const Vec2&, ActionDirection);
 };
+void PrintTo(const MoveInCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveInTest : public CombActionTest, public ::testing::WithParamInterface<MoveInCase> {};
 
@@ -240,6 +242,7 @@ struct StartCase {
     ActionDirection direction;
     Vec2 start;  // in the parent's space
 };
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 class StartPositionTest : public CombActionTest, public ::testing::WithParamInterface<StartCase> {};
 

@@ -256,6 +256,7 @@ struct SlowCase {
     bool clicked;
     bool scrolled;
 };
+void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.name; }
 
 class GridSlowDragTest : public GridViewTest, public ::testing::WithParamInterface<SlowCase> {};
 
@@ -297,6 +298,7 @@ struct SnapCase {
     double target;
     double seconds;
 };
+void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
 
 class GridSnapTest : public GridViewTest, public ::testing::WithParamInterface<SnapCase> {};
 

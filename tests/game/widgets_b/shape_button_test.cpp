@@ -54,6 +54,7 @@ struct HitCase {
     bool claimed;
     unsigned char alpha;  // of the pixel read (0 when none was read)
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeButtonHitTest : public ShapeButtonTest, public ::testing::WithParamInterface<HitCase> {};
 
