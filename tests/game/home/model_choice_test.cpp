@@ -1,7 +1,8 @@
 // The home screen on the shipped asset set, on every frame size of the
 // screen table: a tap at the middle of a model's face, and one at her chest,
 // selects her, through the real dispatcher, whatever the other figures'
-// touch areas do where the four overlap.
+// touch areas do where the four overlap; her selection star then stands by
+// her head.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/Widget.h"
 #include "other/ArmatureShapeButton.h"
 #include "scene/HomeScene.h"
 #include "support/ShippedGameFixture.h"
@@ -62,6 +65,17 @@ TEST_P(ModelChoice, ATapOnHerFaceOrChestSelectsHer) {
                                                                             << at.y;
     h->tap(at.x, at.y);
     EXPECT_EQ(home->getSelectedName(), std::to_string(n)) << "tap at " << at.x << ", " << at.y;
+    if (std::get<2>(GetParam()) != Spot::Face) return;
+    // Her selection star stands by her head: placed in the design box as
+    // she is, beside her face rather than over it.
+    auto* mark = dynamic_cast<ui::Widget*>(ui::Helper::seekWidgetByName(home->getRoot(), std::to_string(n)));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    const Vec2 star = mark->getParent()->convertToWorldSpace(mark->getPosition());
+    const Vec2 expected = mark->getPosition() + AdapterScreen::getInstance()->m_offset;
+    EXPECT_NEAR(star.x, expected.x, 0.5);
+    EXPECT_NEAR(star.y, expected.y, 0.5);
+    EXPECT_GT(star.distance(at), 60) << "the star covers her face";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ModelChoice,
