@@ -21,6 +21,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -143,6 +144,23 @@ protected:
     }
 
     static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }
+
+    // The colour the player sees at world point `p` (y up) in the frame
+    // drawn now (the running scene), as red, green and blue.
+    static engine::Color3B seenAt(const engine::Vec2& p) {
+        engine::Image* frame = engine::utils::captureScreenImage();
+        if (!frame) return engine::Color3B(0, 0, 0);
+        const engine::Size world = engine::Director::getInstance()->getWinSize();
+        const int x = static_cast<int>(p.x * frame->getWidth() / world.width);
+        const int row = frame->getHeight() - 1 - static_cast<int>(p.y * frame->getHeight() / world.height);
+        engine::Color3B c(0, 0, 0);
+        if (x >= 0 && x < frame->getWidth() && row >= 0 && row < frame->getHeight()) {
+            const unsigned char* px = frame->getData() + (static_cast<size_t>(row) * frame->getWidth() + x) * 4;
+            c = engine::Color3B(px[0], px[1], px[2]);
+        }
+        frame->release();
+        return c;
+    }
 
     std::string root;
 };

@@ -1,5 +1,6 @@
 #include "communal/tool_core/ToolPageControl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -103,7 +104,7 @@ void ToolPageControl::layoutPage(size_t page) {
     for (size_t i = 0; i < tools.size(); ++i) {
         Tool* tool = tools.at(i);
         tool->setAnchorPoint(Vec2(0.5, 0));
-        tool->setPosition(w / (2 * n) * (2 * static_cast<double>(i) + 1), m_fMarginBottom);
+        tool->setPosition(w / (2 * n) * (2 * static_cast<double>(i) + 1), toolBaseline());
     }
     m_bPaging = m_vPages.size() >= 2;
     m_bLayoutDue = true;
@@ -133,8 +134,15 @@ void ToolPageControl::doLayout() {
     }
     m_pFirstPage = m_vPages.front();
     m_pLastPage = m_vPages.back();
+    // Dots set after the tools were laid out lift them.
+    for (Tool* tool : m_vAllTools) tool->setPositionY(toolBaseline());
     layoutDots();
     m_bLayoutDue = false;
+}
+
+float ToolPageControl::toolBaseline() const {
+    if (!m_bShowDots) return m_fMarginBottom;
+    return std::max(m_fMarginBottom, m_fDotHeight + kDotClearance);
 }
 
 void ToolPageControl::addDot() {

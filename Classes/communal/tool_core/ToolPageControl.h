@@ -19,6 +19,9 @@
 //   right edge to the left. A release past a tenth of the width turns the
 //   page (m_fnPageChanged(new page from 1), at the start of the 0.2 s snap);
 //   otherwise the pages snap back without a call.
+// - Tools stand on the bottom margin; while page dots are shown they stand
+//   at least kDotClearance points above the row of dots at the bottom of
+//   the bar, so that no dot covers a tool.
 // - Layout (page positions, dots) runs just before the bar is drawn when it
 //   is due, so it happens only while the bar is visible. Auto-scroll runs in
 //   the bar's per-frame update while it is on the stage.
@@ -122,6 +125,7 @@ public:
     static constexpr int kDotSelectedTag = 1001;
     static constexpr int kDotZ = 100;
     static constexpr float kDotGap = 20.0f;
+    static constexpr float kDotClearance = 5.0f;
 
 private:
     ToolPageControl() = default;
@@ -129,6 +133,8 @@ private:
     void addDot();
     void layoutPage(size_t page);
     void layoutDots();
+    // The y of the tools' bottom edges in their pages.
+    float toolBaseline() const;
     void startAutoScroll(float distance, float speed);
     static float leftEdge(engine::Layer* page);
 };

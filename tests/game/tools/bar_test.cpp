@@ -117,6 +117,32 @@ TEST_F(BarTest, DotsStandInACentredRowAndShowTheCurrentPage) {
     EXPECT_EQ(tagged, 3);
 }
 
+TEST_F(BarTest, ToolsStandClearOfTheDotsAtTheBottomOfTheBar) {
+    // Red dots 20 high, taller than the bottom margin of 10.
+    GameTest::putPicture("dot/n.png", 10, 20, 255, 0, 0);
+    GameTest::putPicture("dot/s.png", 10, 20, 255, 0, 0);
+    pages(3);  // a tool at x 320 on every page, over the middle dot
+    bar->setIndicate("dot/n.png", "dot/s.png");
+    h->step();
+    Tool* tool = bar->getTool(1, 1);
+    Sprite* dot = bar->m_vDots.at(1);
+    const Vec2 toolCorner = tool->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 dotCorner = dot->convertToWorldSpace(Vec2(0, 0));
+    ASSERT_NEAR(toolCorner.x + tool->getContentSize().width / 2, 320, 1e-9);
+    ASSERT_NEAR(dotCorner.x + dot->getContentSize().width / 2, 320, 1e-9);
+    EXPECT_GE(toolCorner.y, dotCorner.y + dot->getContentSize().height);
+    // Seen: the dot whole, and the tool's lower edge just above it.
+    const Color3B atDot = seenAt(dotCorner + Vec2(5, 10));
+    EXPECT_TRUE(atDot.r > 200 && atDot.g < 40) << int(atDot.r) << "," << int(atDot.g);
+    const Color3B toolEdge = seenAt(Vec2(320, toolCorner.y + 1));
+    EXPECT_TRUE(toolEdge.g > 100 && toolEdge.r < toolEdge.g + 10) << int(toolEdge.r) << "," << int(toolEdge.g);
+    // A margin above the dots is kept as it is.
+    bar->setMarginBottom(40);
+    bar->setPage(1);
+    h->step();
+    EXPECT_EQ(tool->getPositionY(), 40);
+}
+
 TEST_F(BarTest, MissingDotPicturesAreLoggedByPath) {
     pages(2);
     h->log().clear();
