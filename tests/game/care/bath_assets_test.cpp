@@ -4,11 +4,13 @@
 // shower, the dryer, the next tool) runs without a missing asset.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "BathFixture.h"
 #include "communal/tool_effect/BubbleLogics.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "scene/SpaScene.h"
 
 using namespace engine;
@@ -26,6 +28,16 @@ protected:
         FileUtils::getInstance()->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
         FileUtils::getInstance()->addSearchPath("content/");
         GameDataAccess::getInstance()->setRewardNumber(1);
+    }
+    // Whether the player sees `picture` itself at its local point (x, y): the
+    // frame's colour there is the picture's own (an opaque part of it).
+    static bool pictureSeenAt(Sprite* picture, int x, int y) {
+        Texture2D* t = picture ? picture->getTexture() : nullptr;
+        if (!t || x >= t->getPixelsWide() || y >= t->getPixelsHigh()) return false;
+        const uint32_t p = t->getPixels()[static_cast<size_t>(y) * t->getPixelsWide() + x];
+        const Color3B seen = seenAt(picture->convertToWorldSpace(Vec2(x + 0.5, y + 0.5)));
+        auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+        return texelA(p) == 255 && near(seen.r, texelR(p)) && near(seen.g, texelG(p)) && near(seen.b, texelB(p));
     }
 };
 
@@ -71,6 +83,44 @@ TEST_F(BathAssetsTest, TheShippedTableFillsEveryPlaceTheRulesName) {
     bool spa = false;
     for (Node* c : running->getChildren()) spa = spa || dynamic_cast<SpaScene*>(c);
     EXPECT_TRUE(spa);
+}
+
+TEST_F(BathAssetsTest, LitCandlesAreSeenBesideHerAndTheFishSwimsThroughTheTub) {
+    ASSERT_NE(start(), nullptr);
+    // Candle n is lit by the tool (1, n + 1); a quarter up its picture is
+    // plain candle, clear of its label and flame.
+    const std::pair<int, Armature*> candles[] = {
+        {2, bath->getCandles()[0]}, {3, bath->getCandles()[2]}, {4, bath->getCandles()[1]}};
+    std::vector<Vec2> places;
+    for (auto [index, candle] : candles) {
+        tapTool(tool(1, index));
+        h->advance(1.0);
+        auto* picture = dynamic_cast<Sprite*>(candle->getBone("candle")->getDisplayRenderNode());
+        ASSERT_NE(picture, nullptr) << index;
+        const int x = static_cast<int>(picture->getContentSize().width / 2);
+        const int y = static_cast<int>(picture->getContentSize().height / 4);
+        EXPECT_TRUE(pictureSeenAt(picture, x, y)) << "candle at (1, " << index << ")";
+        places.push_back(centreOf(picture));
+    }
+    // Three places, not one behind the other.
+    for (size_t i = 0; i < places.size(); ++i)
+        for (size_t j = i + 1; j < places.size(); ++j)
+            EXPECT_GT(places[i].distance(places[j]), 70) << i << " " << j;
+
+    // The fish, dropped into the tub, swims inside the tub's rectangle and
+    // is seen all the way (a quarter in from its tail, clear of its label).
+    pull(tool(1, 6), Vec2(320, 280));
+    release();
+    ASSERT_TRUE(bath->getFish()->isVisible());
+    auto* fish = dynamic_cast<Sprite*>(bath->getFish()->getBone("fish")->getDisplayRenderNode());
+    ASSERT_NE(fish, nullptr);
+    for (int step = 1; step <= 6; ++step) {
+        h->advance(0.25);
+        EXPECT_TRUE(bath->getTubRect().containsPoint(centreOf(fish))) << step;
+        EXPECT_TRUE(pictureSeenAt(fish, static_cast<int>(fish->getContentSize().width / 4),
+                                  static_cast<int>(fish->getContentSize().height / 2)))
+            << step;
+    }
 }
 
 }  // namespace
