@@ -123,5 +123,20 @@ TEST_F(BathAssetsTest, LitCandlesAreSeenBesideHerAndTheFishSwimsThroughTheTub) {
     }
 }
 
+TEST_F(BathAssetsTest, EveryModelShowsHerOwnHair) {
+    for (int model = 0; model < 4; ++model) {
+        GameData::getInstance()->setModelId(model);
+        ASSERT_NE(start(), nullptr) << model;
+        // Near the top of the wet hair, clear of her face and the buttons.
+        auto* hair = dynamic_cast<Sprite*>(display("wet_hair"));
+        ASSERT_NE(hair, nullptr) << model;
+        const Size size = hair->getContentSize();
+        EXPECT_TRUE(pictureSeenAt(hair, static_cast<int>(size.width / 2), static_cast<int>(size.height - 40)))
+            << "model " << model;
+        for (const int x : {45, 435})
+            EXPECT_TRUE(pictureSeenAt(hair, x, static_cast<int>(size.height / 2))) << "model " << model << " x " << x;
+    }
+}
+
 }  // namespace
 }  // namespace care_test
