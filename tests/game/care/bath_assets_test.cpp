@@ -4,11 +4,15 @@
 // shower, the dryer, the next tool) runs without a missing asset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "BathFixture.h"
 #include "communal/tool_effect/BubbleLogics.h"
+#include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "scene/SpaScene.h"
@@ -38,6 +42,31 @@ protected:
         const Color3B seen = seenAt(picture->convertToWorldSpace(Vec2(x + 0.5, y + 0.5)));
         auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
         return texelA(p) == 255 && near(seen.r, texelR(p)) && near(seen.g, texelG(p)) && near(seen.b, texelB(p));
+    }
+    // The frame drawn now inside a tool, a little in from its edges (its
+    // picture is opaque there): RGB rows.
+    static std::vector<unsigned char> seenInside(Tool* tool) {
+        const Vec2 o = tool->convertToWorldSpace(Vec2(0, 0));
+        const int left = static_cast<int>(std::lround(o.x)), bottom = static_cast<int>(std::lround(o.y));
+        const int w = static_cast<int>(tool->getContentSize().width), hgt = static_cast<int>(tool->getContentSize().height);
+        std::vector<unsigned char> out;
+        Image* frame = utils::captureScreenImage();
+        if (!frame) return out;
+        const int top = frame->getHeight() - bottom - hgt;
+        for (int row = top + 12; row < top + hgt - 12; ++row)
+            for (int x = left + 12; x < left + w - 12; ++x) {
+                const unsigned char* px = frame->getData() + (static_cast<size_t>(row) * frame->getWidth() + x) * 4;
+                out.insert(out.end(), px, px + 3);
+            }
+        frame->release();
+        return out;
+    }
+    static int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 3)
+            n += std::abs(a[i] - b[i]) > 8 || std::abs(a[i + 1] - b[i + 1]) > 8 || std::abs(a[i + 2] - b[i + 2]) > 8;
+        return n;
     }
 };
 
@@ -120,6 +149,25 @@ TEST_F(BathAssetsTest, LitCandlesAreSeenBesideHerAndTheFishSwimsThroughTheTub) {
         EXPECT_TRUE(pictureSeenAt(fish, static_cast<int>(fish->getContentSize().width / 4),
                                   static_cast<int>(fish->getContentSize().height / 2)))
             << step;
+    }
+}
+
+TEST_F(BathAssetsTest, ATappedOrDroppedToolGoesBackToHowItStoodInTheBar) {
+    ASSERT_NE(start(), nullptr);
+    for (int page = 1; page <= bath->getToolBar()->getPageCount(); ++page) {
+        if (page > 1) goPage(page);
+        h->advance(1.0);  // the drying page's zoom, the opening voice
+        for (int index = 1; Tool* t = tool(page, index); ++index) {
+            if (page == 5 && index == 3) continue;  // the next tool leaves the bath
+            const std::vector<unsigned char> atRest = seenInside(t);
+            tapTool(t);
+            h->advance(1.0);
+            EXPECT_EQ(differing(atRest, seenInside(t)), 0) << "tapped (" << page << ", " << index << ")";
+            pullAside(t);
+            release();
+            h->advance(1.0);
+            EXPECT_EQ(differing(atRest, seenInside(t)), 0) << "dropped (" << page << ", " << index << ")";
+        }
     }
 }
 
