@@ -518,12 +518,20 @@ void BathScene::logicDone(EventCustom* event) {
     Tool* tool = data ? data->tool : nullptr;
     if (!tool) return;
     if (indexAmong(tool, 3, 3)) {
-        Tool* shower = toolAt(3, 5);
-        auto* rinse = shower ? dynamic_cast<Logic_4*>(shower->m_pLogic) : nullptr;
-        if (rinse && tool->m_pLogic) rinse->addNode(tool->m_pLogic->m_vResults);
+        handOverToShower(tool, 3, 5);
+    } else if (isTool(tool, 4, 1)) {
+        // The hair product's foam is the second shower's to rinse, as the
+        // washers' bubbles are the first one's.
+        handOverToShower(tool, 4, 2);
     } else if (isTool(tool, 7, 1)) {
         fadeBoneSkinIn("cream", 0.3f);
     }
+}
+
+void BathScene::handOverToShower(Tool* tool, int page, int index) {
+    Tool* shower = toolAt(page, index);
+    auto* rinse = shower ? dynamic_cast<Logic_4*>(shower->m_pLogic) : nullptr;
+    if (rinse && tool->m_pLogic) rinse->addNode(tool->m_pLogic->m_vResults);
 }
 
 // ---------------------------------------------------------------- candles

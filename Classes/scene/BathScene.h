@@ -24,6 +24,9 @@
 //   and on leaving the stage.
 // - The unlock callback of the reward service belongs to this scene while
 //   it is on the stage.
+// - A washer's bubbles (page 3) pass to the shower of page 3 and the hair
+//   product's foam (page 4) to the shower of page 4 when their logics are
+//   done, so that each shower rinses what its page's washing left.
 // - Hand-overs go through the loading scene (scene controller); once one
 //   has started (SceneController::startLeaving, shared with the bar's map
 //   and home), a second one is not started.
@@ -122,6 +125,9 @@ private:
     void openEyes();
     void waterOffOpenEyes();
     void putBackDroppedPicture(Tool* tool);
+    // The results of `tool`'s logic go to the rinse logic of the shower at
+    // (page, index), when there is one.
+    void handOverToShower(Tool* tool, int page, int index);
     void showWater(int n);
     void leaveTo(bool toSpa);
     bool touchInside(Tool* tool, const engine::Rect& rect) const;

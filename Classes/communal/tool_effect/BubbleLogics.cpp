@@ -19,7 +19,9 @@ using namespace engine;
 namespace bubble_support {
 
 bool crossesStroke(Node* node, const Vec2& p, int samples) {
-    const Rect rect(node->convertToWorldSpace(node->getAnchorPointInPoints()), node->getContentSize());
+    // The bubble as drawn: a rectangle from its anchor point would stand
+    // half a bubble up and to the right of the picture.
+    const Rect rect = node->getNodeToWorldTransform().applyRect(Rect(Vec2(0, 0), node->getContentSize()));
     for (int k = 1; k <= samples; ++k) {
         const double t = static_cast<double>(k) / samples;
         const Vec2 sample(static_cast<float>(t * p.x), static_cast<float>(t * p.x + p.y - p.x));

@@ -15,9 +15,10 @@
 //   (y - rectangle min y), rows from the top; outside the picture is not
 //   opaque.
 // - Logic_4 rinses: from a press to its end, every 0.3 s it removes the
-//   bubbles of its results whose unscaled rectangle (origin at the world
-//   position of the anchor point) contains one of 20 points on the line of
-//   slope 1 that ends at the latest touch position; at most 10 per tick.
+//   bubbles of its results whose picture (its world bounding box, as the
+//   player sees it) contains one of 20 points on the line of slope 1 that
+//   ends at the latest touch position, the water running down to the left
+//   from there; at most 10 per tick.
 //   A care scene hands it a washer's bubbles with addNode.
 // - Timers are the logic's own and go with it.
 // Main thread only.
@@ -38,9 +39,10 @@ class Sprite;
 }  // namespace engine
 
 namespace bubble_support {
-// Whether the node's unscaled rectangle contains one of `samples` points
-// (t = k / samples, k = 1 .. samples) of the slope-1 line through p:
-// (t p.x, t p.x + p.y - p.x).
+// Whether the node's picture (its content rectangle mapped to the world,
+// scale included) contains one of `samples` points (t = k / samples,
+// k = 1 .. samples) of the slope-1 line through p: (t p.x, t p.x + p.y -
+// p.x).
 bool crossesStroke(engine::Node* node, const engine::Vec2& p, int samples);
 // Removes from `results` (first to last, each once) up to 10 bubbles that
 // the stroke at p crosses; each shrinks to 0.1 over `shrink` seconds and

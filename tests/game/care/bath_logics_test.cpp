@@ -2,7 +2,7 @@
 // shipped table uses): the bubble logic's washers leave bubbles on the
 // skin that the rinse logic of the shower takes over, and the stroke logic
 // of the dryer, towel and cream reports the moves and ends the bath rules
-// listen to.
+// listen to; the hair product's foam passes to the second shower likewise.
 #include <gtest/gtest.h>
 
 #include "BathFixture.h"
@@ -24,7 +24,7 @@ protected:
         for (int i = 0; i < 4; ++i) t += row(2);
         for (int i = 0; i < 3; ++i) t += row(3, "Logic_3", "h_model1");
         t += row(3) + row(3, "Logic_4", "h_model1");
-        t += row(4) + row(4);
+        t += row(4, "Logic_3", "wet_hair") + row(4, "Logic_4", "wet_hair");
         t += row(5, "Logic_7", "wet_hair") + row(5, "Logic_7", "towel_on_hair1") + row(5, "none", "", "none", "none");
         t += row(6) + row(7, "Logic_7", "cream");
         put("content/bath/BathConfig.csv", t);
@@ -51,6 +51,48 @@ TEST_F(BathLogicsTest, WasherBubblesOnTheSkinPassToTheShowersRinse) {
     EXPECT_EQ(rinse->m_vResults.size(), bubbles);
     EXPECT_TRUE(washer->m_pLogic->m_vResults.empty());
     EXPECT_FALSE(bath->isBoneShow("h_close_eye"));
+}
+
+TEST_F(BathLogicsTest, TheHairProductsFoamPassesToTheSecondShowerWhichRinsesItAway) {
+    // Wet hair large enough to lather, and magenta foam to see it by.
+    putPicture("studio/animation/bath/model/model1/wet_hair.png", 300, 300);
+    putPicture("content/bath/bubble.png", 16, 16, 255, 0, 255);
+    ASSERT_NE(start(), nullptr);
+    Tool* shampoo = tool(4, 1);
+    ASSERT_NE(dynamic_cast<Logic_3*>(shampoo->m_pLogic), nullptr);
+    goPage(4);
+    pull(shampoo, centreOf(display("wet_hair")));
+    for (int i = 0; i < 12; ++i) moveTo(finger + Vec2(i % 2 ? 20 : -20, 3));
+    release();
+    auto* rinse = dynamic_cast<Logic_4*>(tool(4, 2)->m_pLogic);
+    ASSERT_NE(rinse, nullptr);
+    ASSERT_GT(rinse->m_vResults.size(), 0u);
+    EXPECT_TRUE(shampoo->m_pLogic->m_vResults.empty());
+    h->advance(0.4);  // grown
+    std::vector<Vec2> foam;
+    for (Node* bubble : rinse->m_vResults) {
+        foam.push_back(centreOf(bubble));
+        EXPECT_TRUE(magentaSeenOn(bubble));
+    }
+
+    // The second shower held still on the lower left of a bubble rinses
+    // that bubble; held on each bubble in turn it rinses them all, and let
+    // go, the hair is seen without foam.
+    Node* first = rinse->m_vResults.at(0);
+    pull(tool(4, 2), foam.front() - Vec2(5, 5));
+    h->advance(0.35);
+    EXPECT_FALSE(rinse->m_vResults.contains(first));
+    for (const Vec2& at : foam) {
+        moveTo(at);
+        h->advance(0.35);
+    }
+    release();
+    h->advance(0.5);
+    EXPECT_TRUE(rinse->m_vResults.empty());
+    for (const Vec2& at : foam) {
+        const Color3B c = seenAt(at);
+        EXPECT_FALSE(c.r > 200 && c.g < 60 && c.b > 200) << at.x << "," << at.y;
+    }
 }
 
 TEST_F(BathLogicsTest, TheStrokeLogicDrivesTheDryerTowelAndCream) {

@@ -110,15 +110,16 @@ TEST_F(BubbleTest, TheWashersBubblesGoToTheRinserWhichRemovesThemWhereTheWaterPa
     press({Vec2(450, 700), Vec2(400, 650)});
     h->advance(0.7);
     EXPECT_EQ(rinse->m_vResults.size(), 3u);
-    // At (200, 405) the stroke line ends inside all three bubbles.
-    h->touchMove(200, 405);
+    // At (198, 402) the stroke line ends on all three bubbles (8 x 8 about
+    // x 195, 197 and 199, y 400).
+    h->touchMove(198, 402);
     h->advance(0.31);
     EXPECT_TRUE(rinse->m_vResults.empty());
     for (Node* b : bubbles) EXPECT_EQ(b->getParent(), content);  // shrinking first
     EXPECT_LT(bubbles.at(0)->getScaleX(), 1.0);
     h->advance(0.35);
     for (Node* b : bubbles) EXPECT_EQ(b->getParent(), nullptr);
-    h->touchUp(200, 405);
+    h->touchUp(198, 402);
     EXPECT_EQ(events(), std::vector<std::string>{"logic_done half"});  // the rinser reports nothing
 }
 
@@ -141,7 +142,7 @@ TEST_F(BubbleTest, ARinseTickTakesTenBubblesAtATime) {
         Vector<Node*>& results = rinser->m_pLogic->m_vResults;
         ASSERT_EQ(results.size(), 26u);
 
-        press({Vec2(450, 700), Vec2(200, 405)});
+        press({Vec2(450, 700), Vec2(198, 402)});
         // The first tick comes one interval after the use started; the
         // wiggle and the move took three frames of it.
         h->advance(c.interval - 3.0 / 60 + 0.01);
@@ -151,7 +152,7 @@ TEST_F(BubbleTest, ARinseTickTakesTenBubblesAtATime) {
         h->advance(c.interval);
         EXPECT_EQ(results.size(), 1u);
         EXPECT_EQ(results.at(0)->getPosition(), Vec2(100, 100));
-        h->touchUp(200, 405);
+        h->touchUp(198, 402);
         resetTools();
     }
 }
@@ -181,12 +182,15 @@ TEST_F(BubbleTest, TheStrokeLineSamplesEndAtTheTouch) {
         EXPECT_EQ(l4->isCrossRect(n, Vec2(200, 500)), c.logic4) << c.at.x << "," << c.at.y;
         EXPECT_EQ(m2->isCrossRect(n, Vec2(200, 500)), c.myLogic2) << c.at.x << "," << c.at.y;
     }
-    // The rectangle starts at the anchor's world position and is not scaled.
-    Sprite* s = bubbleAt(Vec2(196, 496));  // anchor (4, 4) -> rectangle (196..204, 496..504)
-    s->setScale(3);
+    // A bubble's rectangle is its picture as drawn (8 x 8 about its centre,
+    // scaled with it): a touch on any part of it rinses it.
+    Sprite* s = bubbleAt(Vec2(203, 503));  // (199..207, 499..507): the touch on its lower left
     EXPECT_TRUE(l4->isCrossRect(s, Vec2(200, 500)));
-    s->setPosition(Vec2(205, 505));
+    EXPECT_TRUE(m2->isCrossRect(s, Vec2(200, 500)));
+    s->setPosition(Vec2(205, 505));  // (201..209, 501..509): up and right of the line's end
     EXPECT_FALSE(l4->isCrossRect(s, Vec2(200, 500)));
+    s->setScale(3);  // (193..217, 493..517)
+    EXPECT_TRUE(l4->isCrossRect(s, Vec2(200, 500)));
 }
 
 TEST_F(BubbleTest, AddNodeAddsOnlyNewBubblesAndAlwaysEmptiesTheGivenList) {
