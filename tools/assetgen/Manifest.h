@@ -25,6 +25,9 @@
 //     sheet R C        R rows x C columns of numbered frames, each its own colour
 //                      (the label, when given, is written over each frame's number)
 //     mask             a white disc whose alpha falls off to the edge
+//     shower C         a shower head at 85% across and 85% up, its water
+//                      (colour C) running from it straight down to the left
+//                      to the bottom-left corner (45 degrees in a square)
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

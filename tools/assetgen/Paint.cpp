@@ -228,6 +228,23 @@ Canvas paint(const Entry& e) {
     } else if (e.look == "car") {
         car(wk, c0);
         labelled = false;  // writing would read mirrored when the car drives the other way
+    } else if (e.look == "shower") {
+        // Rows count from the top here: the head at (0.85 W, 0.15 H), the
+        // water a band along the segment from it to (0, H).
+        const double hx = W * 0.85, hy = H * 0.15, half = std::min(W, H) * 0.06;
+        const double dx = -hx, dy = H - hy, len2 = dx * dx + dy * dy;
+        fill(wk, c0, [&](double x, double y) {
+            double t = std::clamp(((x - hx) * dx + (y - hy) * dy) / len2, 0.0, 1.0);
+            double px = hx + t * dx - x, py = hy + t * dy - y;
+            return px * px + py * py <= half * half;
+        });
+        const double r = std::min(W, H) * 0.13;
+        Rgba metal{150, 160, 175, 255};
+        ellipse(wk, darker(metal), hx, hy, r, r);
+        ellipse(wk, metal, hx, hy, r * 0.8, r * 0.8);
+        labelInk = Rgba{20, 60, 110, 255};
+        labelW = W * 0.5;
+        labelH = H * 0.12;
     } else if (e.look == "clear") {
         labelled = false;
     }

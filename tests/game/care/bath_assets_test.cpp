@@ -33,12 +33,14 @@ protected:
         FileUtils::getInstance()->addSearchPath("content/");
         GameDataAccess::getInstance()->setRewardNumber(1);
     }
-    // Whether the player sees `picture` itself at its local point (x, y): the
-    // frame's colour there is the picture's own (an opaque part of it).
+    // Whether the player sees `picture` itself at its local point (x, y),
+    // y up: the frame's colour there is the picture's own (an opaque part
+    // of it).
     static bool pictureSeenAt(Sprite* picture, int x, int y) {
         Texture2D* t = picture ? picture->getTexture() : nullptr;
-        if (!t || x >= t->getPixelsWide() || y >= t->getPixelsHigh()) return false;
-        const uint32_t p = t->getPixels()[static_cast<size_t>(y) * t->getPixelsWide() + x];
+        if (!t || x < 0 || y < 0 || x >= t->getPixelsWide() || y >= t->getPixelsHigh()) return false;
+        const size_t row = static_cast<size_t>(t->getPixelsHigh() - 1 - y);  // rows from the top
+        const uint32_t p = t->getPixels()[row * t->getPixelsWide() + x];
         const Color3B seen = seenAt(picture->convertToWorldSpace(Vec2(x + 0.5, y + 0.5)));
         auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
         return texelA(p) == 255 && near(seen.r, texelR(p)) && near(seen.g, texelG(p)) && near(seen.b, texelB(p));
@@ -168,6 +170,37 @@ TEST_F(BathAssetsTest, ATappedOrDroppedToolGoesBackToHowItStoodInTheBar) {
             h->advance(1.0);
             EXPECT_EQ(differing(atRest, seenInside(t)), 0) << "dropped (" << page << ", " << index << ")";
         }
+    }
+}
+
+TEST_F(BathAssetsTest, TheShowersWaterIsSeenWhereItRinses) {
+    ASSERT_NE(start(), nullptr);
+    for (auto [page, index] : {std::pair{3, 5}, std::pair{4, 2}}) {
+        goPage(page);
+        h->advance(0.5);
+        Tool* shower = tool(page, index);
+        const Vec2 at(420, 640);
+        pull(shower, at);
+        // Held there a moment, the finger stirring: the use picture has
+        // caught up with it.
+        h->advance(0.5);
+        moveTo(at + Vec2(1, 0));
+        moveTo(at);
+        // The rinse follows the line running down to the left from the
+        // point it is given, which is the finger...
+        EXPECT_LT(shower->getResponsePos().distance(at), 1.0) << page;
+        // ...and along that line the water is seen, but not off it.
+        Sprite* use = shower->m_pUseImg;
+        auto seen = [&](const Vec2& world) {
+            const Vec2 local = use->convertToNodeSpace(world);
+            return pictureSeenAt(use, static_cast<int>(local.x), static_cast<int>(local.y));
+        };
+        for (double d : {40.0, 70.0, 100.0, 130.0})
+            EXPECT_TRUE(seen(at - Vec2(d, d))) << page << ": " << d << " down to the left";
+        for (const Vec2& off : {Vec2(-60, 60), Vec2(60, -60), Vec2(-100, 0), Vec2(0, -100)})
+            EXPECT_FALSE(seen(at + off)) << page << ": off the line by " << off.x << "," << off.y;
+        release();
+        h->advance(1.0);
     }
 }
 
