@@ -118,6 +118,13 @@ TEST_F(BathAssetsTest, TheShippedTableFillsEveryPlaceTheRulesName) {
 
 TEST_F(BathAssetsTest, LitCandlesAreSeenBesideHerAndTheFishSwimsThroughTheTub) {
     ASSERT_NE(start(), nullptr);
+    // With the bath water in the tub, in front of what stands behind her.
+    goPage(2);
+    pull(tool(2, 1), Vec2(320, 280));
+    release();
+    h->advance(3.0);
+    ASSERT_NE(bath->getWaterSprite(), nullptr);
+    goPage(1);
     // Candle n is lit by the tool (1, n + 1); a quarter up its picture is
     // plain candle, clear of its label and flame.
     const std::pair<int, Armature*> candles[] = {
