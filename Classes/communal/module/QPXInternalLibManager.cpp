@@ -75,8 +75,16 @@ void QPXInternalLibManager::saveToAlbum(engine::Image* image, std::function<void
     // No picture name comes again, so what a save killed halfway left (its
     // part file) is cleared here, by the next save.
     engine::FileUtils::removeStalePartFiles(folder, isAlbumPictureName);
-    std::string name = FileUtility::firstFreeName(
-        folder, [&stamp](int step) { return stamp + (step ? "-" + std::to_string(step + 1) : "") + ".jpg"; });
+    std::string name = FileUtility::firstFreeName(folder, [&stamp](int step) {
+        std::string candidate = stamp;
+        if (step) {
+            // Appended a piece at a time: g++ 12 at -O3 warns (-Wrestrict) on
+            // a string built from "-" + to_string(...).
+            candidate += '-';
+            candidate += std::to_string(step + 1);
+        }
+        return candidate + ".jpg";
+    });
     bool ok = false;
     if (name.empty()) {
         engine::log("QPXInternalLibManager: no free picture name for %s in %s", stamp.c_str(), folder.c_str());
