@@ -2,7 +2,8 @@
 // at a phone's frame and a tall one: drawn frames and the boxes of what is
 // on them. Her face has a mouth before any lipstick and the same eyes left
 // and right for every model; a lip colour's first stroke paints its own
-// colour; an eye colour picked in the grid shows on both
+// colour; a picked hair frames her face in its card's colour; an eye colour
+// picked in the grid shows on both
 // eyes; the item grid shows whole cards in its panel, clear of the tool
 // bar; every page of the bar keeps its tools inside it. Skipped when the
 // asset folder has not been built.
@@ -220,6 +221,27 @@ TEST_P(ShippedScreens, TheFirstLipStrokeShowsTheColourOfTheToolInHand) {
         const Rgba painted = onScreen(lips + Vec2(-28, 0));
         EXPECT_TRUE(near(painted, colour)) << painted << " " << colour;
     }
+}
+
+// A hair picked in the grid shows as her hair around her face, in the
+// colour of its card.
+TEST_P(ShippedScreens, APickedHairShowsAroundHerFaceInTheColourOfItsCard) {
+    ASSERT_NE(enter(), nullptr);
+    goPage(9);
+    tap(s->getToolBar()->getTool(9, 1));
+    h->advance(0.6);
+    ASSERT_GE(s->getGridView()->getMenu()->getChildrenCount(), 3u);
+    tap(s->getGridView()->getMenu()->getChildren().at(2));  // hair 3
+    h->step();
+    // The card's fill, above its label.
+    Image* card = new Image();
+    ASSERT_TRUE(card->initWithImageFile("content/makeup/hair/icon/3.png"));
+    const unsigned char* q = card->getData() + (static_cast<size_t>(10) * card->getWidth() + card->getWidth() / 2) * 4;
+    const Rgba colour{q[0], q[1], q[2], 255};
+    card->release();
+    // Beside her face, level with her eyes.
+    const Rgba seen = onScreen(Vec2(boneAt("hair_1").x - 200, boneAt("h_eye_1").y));
+    EXPECT_TRUE(near(seen, colour)) << seen << " " << colour;
 }
 
 // Every grid opens in a panel clear of the tool bar (the bottom 205 points
