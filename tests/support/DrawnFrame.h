@@ -20,6 +20,7 @@ namespace salon_test {
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Pixel&) const = default;
     // The largest difference of the colour channels.
     int distance(const Pixel& o) const {
         return std::max({std::abs(r - o.r), std::abs(g - o.g), std::abs(b - o.b)});

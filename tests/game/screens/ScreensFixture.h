@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,10 +16,9 @@
 
 #include "communal/AdapterScreen.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Widget.h"
+#include "support/DrawnFrame.h"
 #include "support/GameFixture.h"
 
 namespace screens_test {
@@ -35,27 +33,7 @@ inline const Frame kFrames[] = {{640, 960}, {720, 1280}, {800, 1280}, {1080, 192
 
 inline std::string frameName(const Frame& f) { return std::to_string(f.w) + "x" + std::to_string(f.h); }
 
-// The running scene drawn now, in frame pixels (rows top to bottom).
-class DrawnFrame {
-public:
-    DrawnFrame() : m_image(engine::utils::captureScreenImage()) {}
-    ~DrawnFrame() {
-        if (m_image) m_image->release();
-    }
-    DrawnFrame(const DrawnFrame&) = delete;
-    DrawnFrame& operator=(const DrawnFrame&) = delete;
-
-    bool ok() const { return m_image != nullptr; }
-    int width() const { return m_image->getWidth(); }
-    int height() const { return m_image->getHeight(); }
-    // RGBA of pixel (x, row), row counted from the top.
-    const unsigned char* at(int x, int row) const {
-        return m_image->getData() + (static_cast<size_t>(row) * m_image->getWidth() + x) * 4;
-    }
-
-private:
-    engine::Image* m_image;
-};
+using salon_test::DrawnFrame;
 
 const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 
@@ -97,12 +75,12 @@ protected:
         node->setVisible(false);
         DrawnFrame hidden;
         node->setVisible(was);
-        if (!shown.ok() || !hidden.ok()) return std::nullopt;
+        if (!shown.valid() || !hidden.valid()) return std::nullopt;
         std::vector<std::pair<int, int>> seen;
         double cx = 0, cy = 0;
         for (int row = 0; row < shown.height(); ++row)
             for (int x = 0; x < shown.width(); ++x)
-                if (std::memcmp(shown.at(x, row), hidden.at(x, row), 4) != 0) {
+                if (shown.pixel(x, row) != hidden.pixel(x, row)) {
                     seen.emplace_back(x, row);
                     cx += x;
                     cy += row;

@@ -172,14 +172,14 @@ TEST_P(FullScreenCover, EveryPixelIsDimmedOrCoveredAndNoTapReachesTheBar) {
     if (HasFatalFailure()) return;
 
     DrawnFrame shot;
-    ASSERT_TRUE(shot.ok());
+    ASSERT_TRUE(shot.valid());
     ASSERT_EQ(shot.width(), frame().w);
     ASSERT_EQ(shot.height(), frame().h);
     int uncovered = 0, firstX = -1, firstRow = -1;
     for (int row = 0; row < shot.height(); ++row)
         for (int x = 0; x < shot.width(); ++x) {
-            const unsigned char* p = shot.at(x, row);
-            if (p[0] == kUncovered.r && p[1] == kUncovered.g && p[2] == kUncovered.b) {
+            const salon_test::Pixel p = shot.pixel(x, row);
+            if (p.r == kUncovered.r && p.g == kUncovered.g && p.b == kUncovered.b) {
                 if (!uncovered++) firstX = x, firstRow = row;
             }
         }
