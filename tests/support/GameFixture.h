@@ -21,13 +21,13 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "other/AudioUtil.h"
 #include "service/FlurryEventManager.h"
 #include "service/RewardingService.h"
+#include "support/DrawnFrame.h"
 #include "support/HarnessTest.h"
 
 namespace salon_test {
@@ -148,18 +148,8 @@ protected:
     // The colour the player sees at world point `p` (y up) in the frame
     // drawn now (the running scene), as red, green and blue.
     static engine::Color3B seenAt(const engine::Vec2& p) {
-        engine::Image* frame = engine::utils::captureScreenImage();
-        if (!frame) return engine::Color3B(0, 0, 0);
-        const engine::Size world = engine::Director::getInstance()->getWinSize();
-        const int x = static_cast<int>(p.x * frame->getWidth() / world.width);
-        const int row = frame->getHeight() - 1 - static_cast<int>(p.y * frame->getHeight() / world.height);
-        engine::Color3B c(0, 0, 0);
-        if (x >= 0 && x < frame->getWidth() && row >= 0 && row < frame->getHeight()) {
-            const unsigned char* px = frame->getData() + (static_cast<size_t>(row) * frame->getWidth() + x) * 4;
-            c = engine::Color3B(px[0], px[1], px[2]);
-        }
-        frame->release();
-        return c;
+        const Pixel px = DrawnFrame().at(p);
+        return engine::Color3B(static_cast<uint8_t>(px.r), static_cast<uint8_t>(px.g), static_cast<uint8_t>(px.b));
     }
 
     std::string root;

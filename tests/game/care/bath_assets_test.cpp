@@ -11,8 +11,6 @@
 
 #include "BathFixture.h"
 #include "communal/tool_effect/BubbleLogics.h"
-#include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "scene/SpaScene.h"
@@ -52,15 +50,13 @@ protected:
         const int left = static_cast<int>(std::lround(o.x)), bottom = static_cast<int>(std::lround(o.y));
         const int w = static_cast<int>(tool->getContentSize().width), hgt = static_cast<int>(tool->getContentSize().height);
         std::vector<unsigned char> out;
-        Image* frame = utils::captureScreenImage();
-        if (!frame) return out;
-        const int top = frame->getHeight() - bottom - hgt;
-        for (int row = top + 12; row < top + hgt - 12; ++row)
+        const salon_test::DrawnFrame frame;
+        for (int y = bottom + hgt - 13; y >= bottom + 12; --y)
             for (int x = left + 12; x < left + w - 12; ++x) {
-                const unsigned char* px = frame->getData() + (static_cast<size_t>(row) * frame->getWidth() + x) * 4;
-                out.insert(out.end(), px, px + 3);
+                const salon_test::Pixel px = frame.at(Vec2(x + 0.5, y + 0.5));
+                out.insert(out.end(), {static_cast<unsigned char>(px.r), static_cast<unsigned char>(px.g),
+                                       static_cast<unsigned char>(px.b)});
             }
-        frame->release();
         return out;
     }
     static int differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
