@@ -163,5 +163,23 @@ TEST_F(SpaShippedTest, AMaskToolStandsUprightInTheBarAfterItsHalfIsOnAnEye) {
     EXPECT_NEAR(t->m_pSelectImg->getPosition().y, t->m_selectOriginPos.y, 1e-6);
 }
 
+TEST_F(SpaShippedTest, ATappedToolStandsInTheBarAsItStoodBefore) {
+    ASSERT_NE(start(), nullptr);
+    goPage(2);
+    Tool* t = tool(2, 1);
+    const Vec2 c = centreOf(t);
+    const std::vector<Vec2> spots = {c, c + Vec2(-25, 25), c + Vec2(25, 25), c + Vec2(0, 35)};
+    std::vector<Pixel> before;
+    {
+        DrawnFrame frame;
+        for (const Vec2& p : spots) before.push_back(frame.at(p));
+    }
+    tapTool(t);
+    h->advance(1.5);
+    DrawnFrame after;
+    for (size_t i = 0; i < spots.size(); ++i)
+        EXPECT_LE(after.at(spots[i]).distance(before[i]), 8) << "spot " << i << ": the tool keeps its picked-up look";
+}
+
 }  // namespace
 }  // namespace spa_test
