@@ -92,4 +92,12 @@ inline engine::Rect worldBox(engine::Node* node) {
                       node->convertToWorldSpace(engine::Vec2(s.width, s.height))});
 }
 
+// Whether one box lies wholly within another (to a hundredth of a point, for
+// the rounding of scaled frames).
+inline bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr double kSlack = 0.01;
+    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
+           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
+}
+
 }  // namespace salon_test

@@ -17,16 +17,11 @@
 using namespace engine;
 using salon_test::DrawnFrame;
 using salon_test::Pixel;
+using salon_test::inside;
 using salon_test::worldBox;
 using salon_test::PhoneFrame;
 
 namespace {
-
-bool inside(const Rect& inner, const Rect& outer) {
-    constexpr double kSlack = 0.01;
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
-}
 
 class ShippedHidd : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
 protected:

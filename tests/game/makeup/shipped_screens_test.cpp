@@ -33,8 +33,10 @@
 #include "engine/scene/Scene.h"
 #include "scene/MakeUpScene.h"
 #include "support/JavaGameFixture.h"
+#include "support/ScreenChange.h"
 
 using namespace engine;
+using salon_test::inside;
 
 namespace makeup_test {
 namespace {
@@ -67,11 +69,6 @@ Rect worldBox(Node* n) {
     const Vec2 a = n->convertToWorldSpace(Vec2(0, 0));
     const Vec2 b = n->convertToWorldSpace(Vec2(s.width, s.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
-bool inside(const Rect& inner, const Rect& outer) {
-    constexpr double kSlack = 0.01;
-    return inner.getMinX() >= outer.getMinX() - kSlack && inner.getMaxX() <= outer.getMaxX() + kSlack &&
-           inner.getMinY() >= outer.getMinY() - kSlack && inner.getMaxY() <= outer.getMaxY() + kSlack;
 }
 
 class ShippedScreens : public salon_test::JavaGameTest, public ::testing::WithParamInterface<Frame> {
