@@ -7,29 +7,26 @@
 // from support/PhoneFrames.h.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
 #include "communal/AdapterScreen.h"
 #include "engine/platform/FileUtils.h"
 #include "support/JavaGameFixture.h"
 #include "support/PhoneFrames.h"
+#include "support/ShippedAssets.h"
 
 namespace salon_test {
 
 class ShippedGameTest : public JavaGameTest {
 protected:
-    static std::string assets() { return std::string(SALON_ASSET_DIR) + "/"; }
+    static std::string assets() { return shippedAssets(); }
     // The frame the test plays on.
     virtual PhoneFrame frame() const { return {640, 960}; }
 
     Harness::Options options() const override { return optionsFor(frame()); }
-    void configureFiles(engine::FileUtils* files) override {
-        files->setDefaultResourceRootPath(assets());
-        files->addSearchPath("content/");
-    }
+    void configureFiles(engine::FileUtils* files) override { useShippedAssets(files); }
     void SetUp() override {
-        if (!std::filesystem::exists(assets() + "studio/ui/home.json")) GTEST_SKIP() << "asset folder not built";
+        if (!shippedAssetsBuilt("studio/ui/home.json")) GTEST_SKIP() << "asset folder not built";
         JavaGameTest::SetUp();
         setJavaProperty("salon.assets", assets());
         AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "BathFixture.h"
@@ -14,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "scene/SpaScene.h"
+#include "support/ShippedAssets.h"
 
 using namespace engine;
 
@@ -23,12 +23,10 @@ namespace {
 class BathAssetsTest : public BathTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(SALON_ASSET_DIR) + "/content/bath/BathConfig.csv")) {
+        if (!salon_test::shippedAssetsBuilt("content/bath/BathConfig.csv"))
             GTEST_SKIP() << "no built asset folder at " << SALON_ASSET_DIR;
-        }
         BathTest::SetUp();
-        FileUtils::getInstance()->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
-        FileUtils::getInstance()->addSearchPath("content/");
+        salon_test::useShippedAssets(FileUtils::getInstance());
         GameDataAccess::getInstance()->setRewardNumber(1);
     }
     // Whether the player sees `picture` itself at its local point (x, y),

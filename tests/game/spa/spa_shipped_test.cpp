@@ -7,13 +7,12 @@
 // half is on an eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "SpaFixture.h"
 #include "communal/GameData.h"
 #include "communal/GameDataAccess.h"
 #include "engine/render/Sprite.h"
 #include "support/DrawnFrame.h"
+#include "support/ShippedAssets.h"
 
 using namespace engine;
 using salon_test::DrawnFrame;
@@ -25,12 +24,10 @@ namespace {
 class SpaShippedTest : public SpaTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(SALON_ASSET_DIR) + "/content/spa/SpaConfig.csv")) {
+        if (!salon_test::shippedAssetsBuilt("content/spa/SpaConfig.csv"))
             GTEST_SKIP() << "no built asset folder at " << SALON_ASSET_DIR;
-        }
         SpaTest::SetUp();
-        FileUtils::getInstance()->setDefaultResourceRootPath(std::string(SALON_ASSET_DIR) + "/");
-        FileUtils::getInstance()->addSearchPath("content/");
+        salon_test::useShippedAssets(FileUtils::getInstance());
         GameDataAccess::getInstance()->setRewardNumber(100);  // every tool free
     }
     // The box a display covers on screen, in world points.
