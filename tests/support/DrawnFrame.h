@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/platform/GLView.h"
@@ -52,6 +53,22 @@ public:
         if (!m_image || x < 0 || y < 0 || x >= width() || y >= height()) return {};
         const unsigned char* d = m_image->getData() + (static_cast<size_t>(y) * width() + x) * 4;
         return {d[0], d[1], d[2], d[3]};
+    }
+
+    // The runs of points along the world segment `from`-`to` (one sample a
+    // point) whose pixel passes `inRun`: their lengths in points, in order.
+    template <class Pred>
+    std::vector<int> runsAlong(const engine::Vec2& from, const engine::Vec2& to, Pred inRun) const {
+        std::vector<int> runs;
+        const int n = static_cast<int>(std::lround(from.distance(to)));
+        bool inside = false;
+        for (int i = 0; i <= n; ++i) {
+            const bool hit = inRun(at(from + (to - from) * (n ? static_cast<double>(i) / n : 0.0)));
+            if (hit && !inside) runs.push_back(0);
+            if (hit) ++runs.back();
+            inside = hit;
+        }
+        return runs;
     }
 
     // The frame as a PNG, to look at when a test fails.

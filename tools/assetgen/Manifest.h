@@ -28,6 +28,10 @@
 //     shower C         a shower head at 85% across and 85% up, its water
 //                      (colour C) running from it straight down to the left
 //                      to the bottom-left corner (45 degrees in a square)
+//     lashes C         eyelashes over two eyes a quarter and three quarters
+//                      across: a thin lid line and seven lashes each
+//     hairs C          three thin strands standing up, slightly fanned
+//     drops C          water drops scattered over an ellipse
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

@@ -115,6 +115,16 @@ void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye) {
     box(wk, hair, hx - headR * 0.9, hy - headR * 1.15, hx + headR * 0.9, hy - headR * 0.6); // fringe
 }
 
+// Fills the band of half-width `half` around the segment (x0, y0)-(x1, y1).
+void stroke(Work& wk, Rgba c, double x0, double y0, double x1, double y1, double half) {
+    const double dx = x1 - x0, dy = y1 - y0, len2 = std::max(dx * dx + dy * dy, 1e-9);
+    fill(wk, c, [&](double x, double y) {
+        double t = std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0);
+        double px = x0 + t * dx - x, py = y0 + t * dy - y;
+        return px * px + py * py <= half * half;
+    });
+}
+
 // Symmetric about the vertical middle, so a mirrored car reads the same.
 void car(Work& wk, Rgba body) {
     double W = wk.w, H = wk.h;
@@ -232,12 +242,7 @@ Canvas paint(const Entry& e) {
         // Rows count from the top here: the head at (0.85 W, 0.15 H), the
         // water a band along the segment from it to (0, H).
         const double hx = W * 0.85, hy = H * 0.15, half = std::min(W, H) * 0.06;
-        const double dx = -hx, dy = H - hy, len2 = dx * dx + dy * dy;
-        fill(wk, c0, [&](double x, double y) {
-            double t = std::clamp(((x - hx) * dx + (y - hy) * dy) / len2, 0.0, 1.0);
-            double px = hx + t * dx - x, py = hy + t * dy - y;
-            return px * px + py * py <= half * half;
-        });
+        stroke(wk, c0, hx, hy, 0, H, half);
         const double r = std::min(W, H) * 0.13;
         Rgba metal{150, 160, 175, 255};
         ellipse(wk, darker(metal), hx, hy, r, r);
@@ -245,6 +250,45 @@ Canvas paint(const Entry& e) {
         labelInk = Rgba{20, 60, 110, 255};
         labelW = W * 0.5;
         labelH = H * 0.12;
+    } else if (e.look == "lashes") {
+        // Rows count from the top. Two eyes, a quarter and three quarters
+        // across, each a quarter wide: a thin lid line along the bottom and
+        // seven lashes fanning up and out from it; nothing over the nose.
+        const double half = std::max(0.9, W / 300), lid = std::max(1.5, H * 0.14);
+        for (double cx : {W / 4, W * 3 / 4}) {
+            const double hw = W / 8;
+            box(wk, c0, cx - hw, H - lid, cx + hw, H);
+            for (int i = 0; i < 7; ++i) {
+                const double t = -0.85 + 1.7 * i / 6;
+                stroke(wk, c0, cx + t * hw, H - lid, cx + t * hw * 1.25, H * 0.08, half);
+            }
+        }
+        labelled = false;
+    } else if (e.look == "hairs") {
+        // Three thin strands standing up from the bottom, slightly fanned.
+        const double half = std::max(0.9, W / 14);
+        for (int i = 0; i < 3; ++i) {
+            const double x = W * (0.25 + 0.25 * i);
+            stroke(wk, c0, x, H - half, x + (i - 1) * W * 0.12, half, half);
+        }
+        labelled = false;
+    } else if (e.look == "drops") {
+        // Water drops scattered over an ellipse touching the edges: round
+        // drops with a pointed top and a light glint, on a fixed pattern.
+        const double r = std::min(W, H) * 0.045;
+        unsigned seed = 12345u;
+        auto next = [&]() { return (seed = seed * 1103515245u + 12345u) / 4294967296.0; };
+        Rgba glint{255, 255, 255, 220};
+        for (int i = 0; i < 24; ++i) {
+            double a = next() * 2 * M_PI, d = std::sqrt(next()) * 0.82;
+            double cx = W / 2 + std::cos(a) * d * (W / 2 - r), cy = H / 2 + std::sin(a) * d * (H / 2 - r);
+            ellipse(wk, c0, cx, cy, r, r);
+            std::vector<std::pair<double, double>> tip = {{cx - r * 0.9, cy - r * 0.4}, {cx + r * 0.9, cy - r * 0.4},
+                                                          {cx, cy - r * 2.1}};
+            fill(wk, c0, [&](double x, double y) { return inPolygon(tip, x, y); });
+            ellipse(wk, glint, cx - r * 0.35, cy - r * 0.3, r * 0.28, r * 0.28);
+        }
+        labelled = false;
     } else if (e.look == "clear") {
         labelled = false;
     }

@@ -39,6 +39,7 @@
 #include "other/AudioUtil.h"
 #include "scene/StreetViewScene.h"
 #include "service/RewardingService.h"
+#include "support/DrawnFrame.h"
 #include "support/GameFixture.h"
 
 namespace care_test {
@@ -205,6 +206,25 @@ protected:
         int n = 0;
         for (const std::string& l : lines) n += effectCount(l);
         return n;
+    }
+
+    // Her lashes as the player sees them, `lash` being the lash bone's
+    // display: along a row through them, several lashes over each eye (a
+    // quarter and three quarters across the picture) and none over her
+    // nose.
+    static void expectLashesSeenOverEachEye(engine::Node* lash) {
+        ASSERT_NE(lash, nullptr);
+        const engine::Vec2 a = lash->convertToWorldSpace(engine::Vec2(0, 0));
+        const double w = lash->getContentSize().width, y = a.y + lash->getContentSize().height * 0.6;
+        auto dark = [](const salon_test::Pixel& p) { return p.distance(salon_test::Pixel{0x20, 0x20, 0x20, 255}) <= 50; };
+        const salon_test::DrawnFrame frame;
+        for (double eye : {0.25, 0.75}) {
+            const std::vector<int> lashes =
+                frame.runsAlong(engine::Vec2(a.x + w * (eye - 0.14), y), engine::Vec2(a.x + w * (eye + 0.14), y), dark);
+            EXPECT_GE(lashes.size(), 5u) << "over the eye " << eye << " across";
+        }
+        EXPECT_TRUE(frame.runsAlong(engine::Vec2(a.x + w * 0.42, y), engine::Vec2(a.x + w * 0.58, y), dark).empty())
+            << "a lash line runs over her nose";
     }
 
     // The eye tests draw the closed eyes in magenta: whether the player

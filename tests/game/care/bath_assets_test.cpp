@@ -220,5 +220,35 @@ TEST_F(BathAssetsTest, EveryModelShowsHerOwnHair) {
     }
 }
 
+TEST_F(BathAssetsTest, TheSpongeLeavesFoamOnHerFaceWhereItPasses) {
+    ASSERT_NE(start(), nullptr);
+    // Across her face below the lips, cheek to cheek.
+    std::vector<Vec2> path;
+    for (int k = 0; k <= 10; ++k) path.push_back(model()->convertToWorldSpace(Vec2(-100 + 20 * k, -60)));
+    std::vector<salon_test::Pixel> before;
+    {
+        const salon_test::DrawnFrame frame;
+        for (const Vec2& p : path) before.push_back(frame.at(p));
+    }
+    pull(tool(1, 1), path.front());
+    for (int k = 0; k <= 40; ++k) {
+        const Vec2 at = path.front() + (path.back() - path.front()) * ((k % 21) / 20.0);
+        h->touchMove(at.x, at.y + (k % 2 ? 5 : -5));
+        h->advance(0.05);
+    }
+    finger = path.back();
+    release();
+    h->advance(0.5);
+    const salon_test::DrawnFrame after;
+    int foamed = 0;
+    for (size_t i = 0; i < path.size(); ++i) foamed += after.at(path[i]).distance(before[i]) > 30;
+    EXPECT_GE(foamed, 6) << "of " << path.size() << " spots along the sponge's way";
+}
+
+TEST_F(BathAssetsTest, HerLashesAreSeenAsLashesOverEachEye) {
+    ASSERT_NE(start(), nullptr);
+    expectLashesSeenOverEachEye(display("h_eyelash"));
+}
+
 }  // namespace
 }  // namespace care_test

@@ -4,7 +4,8 @@
 // her neck, the bathrobe over the neck, a squeezed pimple leaving its mark
 // where it was, the concealer wiping the dark circles, the two halves of a
 // mask tool side by side, and a mask tool standing upright again once its
-// half is on an eye.
+// half is on an eye; the stray hairs over her brows seen as thin hairs that
+// the tweezers pluck, and her lashes seen as lashes over each eye.
 #include <gtest/gtest.h>
 
 #include "SpaFixture.h"
@@ -37,6 +38,16 @@ protected:
         return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     }
     static Pixel seen(const Vec2& at) { return DrawnFrame().at(at); }
+    // The runs of hair-coloured points along the row just above her brow,
+    // across the stray hair `bone` and a little beside it.
+    std::vector<int> hairRuns(const char* bone) {
+        const Rect hair = worldBox(display(bone));
+        const double y = worldBox(display("brow")).getMaxY() + 4;
+        EXPECT_TRUE(y > hair.getMinY() && y < hair.getMaxY()) << bone << " does not stand over the brow";
+        const Pixel colour{0x6b, 0x3a, 0x1e, 255};  // the first model's hair
+        return DrawnFrame().runsAlong(Vec2(hair.getMinX() - 6, y), Vec2(hair.getMaxX() + 6, y),
+                                      [&](const Pixel& p) { return p.distance(colour) <= 40; });
+    }
 };
 
 TEST_F(SpaShippedTest, EachModelEntersWithHerOwnSkinOnHerCheeks) {
@@ -176,6 +187,34 @@ TEST_F(SpaShippedTest, ATappedToolStandsInTheBarAsItStoodBefore) {
     DrawnFrame after;
     for (size_t i = 0; i < spots.size(); ++i)
         EXPECT_LE(after.at(spots[i]).distance(before[i]), 8) << "spot " << i << ": the tool keeps its picked-up look";
+}
+
+TEST_F(SpaShippedTest, TheStrayHairsAreThinHairsOverHerBrowsAndTheTweezersPluckThem) {
+    GameData::getInstance()->setModelId(0);
+    ASSERT_NE(start(), nullptr);
+    for (const char* bone : {"fur_1", "fur_2"}) {
+        // A few thin strands, not a bar.
+        const std::vector<int> runs = hairRuns(bone);
+        EXPECT_GE(runs.size(), 2u) << bone;
+        for (int width : runs) EXPECT_LE(width, 6) << bone << " reads as a bar";
+    }
+    goPage(6);
+    const Vec2 first = centreOf(display("fur_1")), second = centreOf(display("fur_2"));
+    pull(tool(6, 2), first);
+    for (int k = 0; k <= 12; ++k) {
+        const Vec2 at = first + (second - first) * (k / 12.0);
+        h->touchMove(at.x, at.y + (k % 2 ? 4 : -4));
+        h->advance(0.05);
+    }
+    finger = second;
+    release();
+    h->advance(1.0);
+    for (const char* bone : {"fur_1", "fur_2"}) EXPECT_TRUE(hairRuns(bone).empty()) << bone << " was not plucked";
+}
+
+TEST_F(SpaShippedTest, HerLashesAreSeenAsLashesOverEachEye) {
+    ASSERT_NE(start(), nullptr);
+    expectLashesSeenOverEachEye(display("h_eyelash"));
 }
 
 }  // namespace
