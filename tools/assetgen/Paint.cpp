@@ -71,15 +71,38 @@ void roundRect(Work& wk, Rgba c, double x0, double y0, double x1, double y1, dou
 }
 
 // Text through the engine's own label (FreeType, the bundled font), centred
-// on (cx, cy) within maxWidth.
-void text(Work& wk, const std::string& s, double cx, double cy, double maxWidth, double maxHeight, Rgba colour) {
-    if (s.empty() || maxWidth < 6 || maxHeight < 6) return;
+// on (cx, cy) in a box of maxWidth x maxHeight. The size shrinks until the
+// text fits the box: lines wrap between words only (a word too wide for the
+// box never breaks across two lines), and all the lines fit its height.
+engine::Label* fittedLabel(const std::string& s, double maxWidth, double maxHeight) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < s.size();) {
+        size_t end = s.find(' ', at);
+        if (end == std::string::npos) end = s.size();
+        if (end > at) words.push_back(s.substr(at, end - at));
+        at = end + 1;
+    }
     double size = std::min(maxHeight * 0.8, 1.7 * maxWidth / std::max<size_t>(s.size(), 1));
     size = std::clamp(size, 7.0, 48.0);
-    engine::Label* label = engine::Label::createWithSystemFont(s, "", static_cast<float>(size),
-                                                               engine::Size(maxWidth, 0),
-                                                               engine::TextHAlignment::CENTER);
-    if (!label || !label->getTexture()) return;
+    for (;; size = std::max(7.0, size - std::max(0.5, size * 0.06))) {
+        bool fits = true;
+        for (const std::string& w : words) {
+            engine::Label* one = engine::Label::createWithSystemFont(w, "", static_cast<float>(size));
+            fits = fits && one && one->getTexture() && one->getTexture()->getPixelsWide() <= maxWidth;
+        }
+        engine::Label* label = engine::Label::createWithSystemFont(s, "", static_cast<float>(size),
+                                                                   engine::Size(maxWidth, 0),
+                                                                   engine::TextHAlignment::CENTER);
+        if (!label || !label->getTexture()) return nullptr;
+        fits = fits && label->getTexture()->getPixelsHigh() <= maxHeight;
+        if (fits || size <= 7.0) return label;
+    }
+}
+
+void text(Work& wk, const std::string& s, double cx, double cy, double maxWidth, double maxHeight, Rgba colour) {
+    if (s.empty() || maxWidth < 6 || maxHeight < 6) return;
+    engine::Label* label = fittedLabel(s, maxWidth, maxHeight);
+    if (!label) return;
     engine::Texture2D* t = label->getTexture();
     int tw = t->getPixelsWide(), th = t->getPixelsHigh();
     int ox = static_cast<int>(std::lround(cx - tw / 2.0)), oy = static_cast<int>(std::lround(cy - th / 2.0));
@@ -173,6 +196,8 @@ Canvas paint(const Entry& e) {
         roundRect(wk, darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0, 0, W, H, r);
         double b = std::max(1.0, std::min(W, H) / 14);
         roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
+        // The writing keeps off the rim, with a little of the face around it.
+        labelW = W - 2 * (b + std::max(2.0, std::min(W, H) / 24));
     } else if (e.look == "ellipse") {
         ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
         labelW = W * 0.7;
