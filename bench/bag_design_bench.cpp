@@ -130,6 +130,25 @@ size_t painted(Bag* bag) {
                                              [](uint32_t texel) { return texelA(texel) != 0; }));
 }
 
+// A finger going round a circle of 60 points about `c` from its right-hand
+// point, 12 radians in all, in `frames` frames of `perFrame` moves each, and
+// lifted where it stopped; the times of every frame, the touch's first and
+// last included.
+void circle(std::vector<Frame>& out, Vec2 c, int frames, int perFrame) {
+    const int steps = frames * perFrame;
+    auto at = [&](int step) {
+        const double a = step * 12.0 / steps;
+        return c + Vec2(std::cos(a) * 60, std::sin(a) * 60);
+    };
+    out.push_back(frame(EventDispatcher::TouchPhase::Began, at(0)));
+    for (int i = 0; i < frames; ++i) {
+        std::vector<Vec2> moves;
+        for (int k = 1; k <= perFrame; ++k) moves.push_back(at(i * perFrame + k));
+        out.push_back(frame(EventDispatcher::TouchPhase::Moved, moves));
+    }
+    out.push_back(frame(EventDispatcher::TouchPhase::Ended, at(steps)));
+}
+
 // One repetition: a fresh studio played through the five cases.
 void play(benchmark::State& state, Size2 size) {
     Game& g = game(size);
@@ -169,30 +188,13 @@ void play(benchmark::State& state, Size2 size) {
 
         Bag* bag = d->getBag();
         const Vec2 c = centreOf(bag->getBaseSprite());
-        std::vector<Frame>& paint = rows()[key("paint", size)].frames;
-        paint.push_back(frame(EventDispatcher::TouchPhase::Began, c + Vec2(60, 0)));
-        for (int i = 1; i <= 60; ++i) {
-            const double a = i * 0.2;
-            paint.push_back(frame(EventDispatcher::TouchPhase::Moved, c + Vec2(std::cos(a) * 60, std::sin(a) * 60)));
-        }
-        paint.push_back(frame(EventDispatcher::TouchPhase::Ended, c + Vec2(std::cos(12.0) * 60, std::sin(12.0) * 60)));
+        circle(rows()[key("paint", size)].frames, c, 60, 1);
         idle(10);
         if (painted(bag) == 0) {
             state.SkipWithError("the stroke painted nothing");
             return;
         }
-        std::vector<Frame>& burst = rows()[key("burst", size)].frames;
-        burst.push_back(frame(EventDispatcher::TouchPhase::Began, c + Vec2(60, 0)));
-        constexpr int kBurst = 30;
-        for (int i = 0; i < 20; ++i) {
-            std::vector<Vec2> moves;
-            for (int k = 1; k <= kBurst; ++k) {
-                const double a = (i * kBurst + k) * 0.2 / kBurst * 3;
-                moves.push_back(c + Vec2(std::cos(a) * 60, std::sin(a) * 60));
-            }
-            burst.push_back(frame(EventDispatcher::TouchPhase::Moved, moves));
-        }
-        burst.push_back(frame(EventDispatcher::TouchPhase::Ended, c + Vec2(60, 0)));
+        circle(rows()[key("burst", size)].frames, c, 20, 30);
         idle(10);
 
         tapFrame(centreOf(listItem(d->getCategoryList(), "decorations")));
