@@ -284,14 +284,7 @@ void BagShowScene::_textIn() {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) {
-        if (m_pStoryNode) m_pStoryNode->removeFromParent();
-        m_pStoryNode = nullptr;
-        if (m_pModel) {
-            m_pModel->removeFromParent();
-            m_pModel = nullptr;
-        }
-    };
+    listener->onTouchEnded = [this](Touch*, Event*) { dismissStory(); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, m_pStoryNode);
     Sprite* story = Sprite::create(kStory);
     if (story) {
@@ -356,9 +349,36 @@ void BagShowScene::touchEvent(Ref* sender, TouchEventType type) {
 }
 
 bool BagShowScene::onBackKeyDown() {
+    // Over the story, the full-screen view or a picture on its way to the
+    // album the key puts away what is on top, as a tap on it does (the
+    // picture goes by itself), and the player stays.
+    if (m_pSaveLayer) return true;
+    if (m_pDisplayLayout) {
+        closeDisplay();
+        return true;
+    }
+    if (m_pStoryNode) {
+        dismissStory();
+        return true;
+    }
     // After the design button the scene is leaving already: its direct
     // switch follows in a moment and meets no loading switch.
     return album_scenes::backToStreet("BagShowScene::onBackKeyDown", "no loading scene; staying here");
+}
+
+void BagShowScene::dismissStory() {
+    if (m_pStoryNode) m_pStoryNode->removeFromParent();
+    m_pStoryNode = nullptr;
+    if (m_pModel) {
+        m_pModel->removeFromParent();
+        m_pModel = nullptr;
+    }
+}
+
+void BagShowScene::closeDisplay() {
+    playEffect(kCloseSound);
+    if (m_pDisplayLayout) m_pDisplayLayout->removeFromParent();
+    m_pDisplayLayout = nullptr;
 }
 
 // ---------------------------------------------------------------- full-screen view
@@ -382,10 +402,7 @@ void BagShowScene::_bagDisplay() {
         where->setMargin(ui::Margin(0, 110, 10, 0));
         close->setLayoutParameter(where);
         close->addTouchEventListener([this](Ref*, TouchEventType type) {
-            if (type != TouchEventType::ENDED) return;
-            playEffect(kCloseSound);
-            if (m_pDisplayLayout) m_pDisplayLayout->removeFromParent();
-            m_pDisplayLayout = nullptr;
+            if (type == TouchEventType::ENDED) closeDisplay();
         });
         m_pDisplayLayout->addChild(close);
     }

@@ -20,6 +20,9 @@
 // - After the design button is pressed, the design, map and next buttons
 //   and the back key do nothing (the direct switch to the design scene
 //   follows 0.25 s later).
+// - The back key puts away the story or closes the full-screen view (as a
+//   tap does) and stays; while a picture flies to the album it does
+//   nothing; otherwise it leaves for the street.
 // - Saving: one picture at a time (a process-wide flag). The permission
 //   answer callback is set with this scene as its owner and cleared when
 //   the scene goes; a scene left while the picture flies away clears the
@@ -103,6 +106,8 @@ protected:
     void _textIn();
     void _addModelAnimation();
     void _bagDisplay();
+    void dismissStory();
+    void closeDisplay();
     void _shootScene();
     void _saveDone(engine::Node* flying, engine::Vec2 end);
 

@@ -232,6 +232,12 @@ void HIDDScene::onExit() {
 }
 
 bool HIDDScene::onBackKeyDown() {
+    // Over the story the key does what the end of a touch on it does (it
+    // puts the story away once it has moved in) and the game stays.
+    if (m_pTextNode) {
+        if (m_pTextListener && m_pTextListener->onTouchEnded) m_pTextListener->onTouchEnded(nullptr, nullptr);
+        return true;
+    }
     return album_scenes::backToStreet("HIDDScene::onBackKeyDown", "no loading scene; staying in the game");
 }
 

@@ -19,6 +19,8 @@
 //   when it changes, so a restart sees it.
 // - The module's analytics event starts when the scene is built and ends in
 //   its destructor with the objects found and the id being asked for.
+// - The back key over the story answers as a touch on it does and stays;
+//   otherwise it leaves for the street.
 // - Main thread only; all callbacks are actions, touch listeners and one
 //   0.2 s schedule of this layer, so none outlives it.
 #pragma once

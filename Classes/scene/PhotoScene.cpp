@@ -398,6 +398,17 @@ void PhotoScene::transactionScene() {
 }
 
 bool PhotoScene::onBackKeyDown() {
+    // Over the framed photo or the open superstar panel the key closes what
+    // is on top, as a tap on the frame or a choice in the panel does, and
+    // the player stays in the photo.
+    if (m_pPhotoFrame && m_pPhotoFrame->isVisible()) {
+        m_pPhotoFrame->setVisible(false);
+        return true;
+    }
+    if (m_pChoosePanel && m_pChoosePanel->isVisible() && m_pChoosePanel->getOpacity() > 0) {
+        hideChooseModelWidget();
+        return true;
+    }
     return album_scenes::backToStreet("PhotoScene::onBackKeyDown", "no loading scene; staying in the photo");
 }
 

@@ -20,6 +20,9 @@
 // - The panel and the photo ignore presses while they are busy (panel
 //   opening or closing, a photo being framed within 0.2 s, a save running,
 //   a mail being prepared); the mascot ignores taps while it wiggles.
+// - The back key closes the framed photo (as a tap on it does) or the open
+//   superstar panel (keeping the superstar) and stays; otherwise it leaves
+//   for the street.
 // - The star highlight index is process-wide (1..4): the next photo scene
 //   of a run continues the highlight run where the last one stopped.
 // - The last capture is held (retained) by the scene until a newer capture

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "communal/layer_base/studio_extends/KeypadDispatchCenter.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
 #include "communal/scene_controller/MyTransitionFadeOut.h"
@@ -279,9 +280,10 @@ void RewardingLayer::giftOpened(Armature* armature, int type, const std::string&
 
 void RewardingLayer::buttonClick(Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
-    auto* widget = dynamic_cast<Widget*>(sender);
-    if (!widget) return;
-    const std::string name = widget->getName();
+    if (auto* widget = dynamic_cast<Widget*>(sender)) pressButton(widget->getName());
+}
+
+void RewardingLayer::pressButton(const std::string& name) {
     if (name == "btn_reward1") {
         playSound("sound/ui/Popping.mp3");
         hideReward();
@@ -378,8 +380,24 @@ void RewardingLayer::setParentNode(Node* parent, int zOrder) {
 }
 
 void RewardingLayer::onEnter() {
+    KeypadDispatchCenter::getInstance()->addDelegate(this);
     LayerColor::onEnter();
     AdsManager::getInstance()->setVisiable(kAdsTypeBanner, false);
 }
 
-void RewardingLayer::onExit() { LayerColor::onExit(); }
+void RewardingLayer::onExit() {
+    LayerColor::onExit();
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+}
+
+bool RewardingLayer::onBackKeyDown() {
+    // The topmost of the three layouts answers. The gift screen lies over
+    // the others while a reward waits, and the claim is its only way out.
+    if (m_pRewardWidget && m_pRewardWidget->isVisible())
+        pressButton("btn_get");
+    else if (m_pDetailWidget && m_pDetailWidget->isVisible())
+        pressButton("btn_later");
+    else
+        pressButton("btn_reward1");
+    return true;
+}

@@ -21,6 +21,12 @@
 //   the next pop-up registers.
 // - The banner is hidden while the pop-up is on the stage and shown again
 //   on close only when restoreBanner was given.
+// - The back key belongs to the pop-up while it is on the stage (it entered
+//   after the scene beneath, so it is asked first) and goes no further: it
+//   claims a waiting reward as "btn_get" does (the gift screen is what
+//   covers everything, and its one way out is the claim), else closes the
+//   detail view as "btn_later" does, else closes the pop-up as
+//   "btn_reward1" does.
 // - Analytics: the timed module event "Reward" from construction to
 //   destruction, with "NextModule" ("Map", or the module chosen by try).
 // Main thread only.
@@ -30,6 +36,7 @@
 #include <new>
 #include <string>
 
+#include "communal/layer_base/studio_extends/KeypadDelegate.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/ui/Widget.h"
 
@@ -43,7 +50,7 @@ class Text;
 constexpr int kRewardingLayerTag = 62;
 constexpr int kRewardingLayerZOrder = 65535;
 
-class RewardingLayer : public engine::LayerColor {
+class RewardingLayer : public engine::LayerColor, public KeypadDelegate {
 public:
     using TouchEventType = engine::ui::Widget::TouchEventType;
 
@@ -54,6 +61,7 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    bool onBackKeyDown() override;
 
     void showReward();
     void hideReward();
@@ -87,6 +95,8 @@ protected:
     void giftEntered(engine::Armature* armature, int type, const std::string& movement);
     void giftOpened(engine::Armature* armature, int type, const std::string& movement);
     void playGiftEntry();
+    // What a tap on the button of that name does.
+    void pressButton(const std::string& name);
 
     engine::Size m_visibleSize;
     engine::ui::Widget* m_pRewardBoard = nullptr;

@@ -113,6 +113,20 @@ bool dialogOpen() {
     return found;
 }
 
+// How many nodes of the running scene are shown (they and every ancestor
+// visible). A pop-up the back key puts away takes its nodes with it.
+int shownNodes() {
+    engine::Scene* s = engine::Director::getInstance()->getRunningScene();
+    int count = 0;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+        if (!n->isVisible()) return;
+        ++count;
+        for (engine::Node* child : n->getChildren()) walk(child);
+    };
+    if (s) walk(s);
+    return count;
+}
+
 std::string sceneName() {
     engine::Scene* s = engine::Director::getInstance()->getRunningScene();
     if (!s) return "no scene";
@@ -301,10 +315,13 @@ std::string Monkey::closingChecks() {
                 return "the dialog did not close on no in " + sceneName();
         }
         engine::Scene* before = d->getRunningScene();
+        const int shownBefore = shownNodes();
         std::string where = sceneName();
         if (!runLine("key back", why)) return why;
+        // Answered: a question, a scene switch, or a pop-up put away (the
+        // next press then goes to what lay beneath).
         bool answered = frames(kAnswerLimit, [&] {
-            return dialogOpen() || switching() || d->getRunningScene() != before;
+            return dialogOpen() || switching() || d->getRunningScene() != before || shownNodes() < shownBefore;
         });
         if (!answered)
             return text("back key %d after the events went unanswered in ", press) + where +

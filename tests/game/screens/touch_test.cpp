@@ -48,7 +48,7 @@
 #include "scene/SpaScene.h"
 #include "scene/StreetViewScene.h"
 #include "service/RewardingLayer.h"
-#include "ScreensFixture.h"
+#include "GamePlaces.h"
 
 namespace {
 
@@ -99,112 +99,9 @@ const Pending kPending[] = {
      "takes the tap"},
 };
 
-template <class T>
-T* runningLayer() {
-    Scene* s = Director::getInstance()->getRunningScene();
-    if (!s || dynamic_cast<TransitionScene*>(s) || dynamic_cast<LoadingScene*>(s)) return nullptr;
-    for (Node* child : s->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
-}
-
-class WidgetTouch : public screens_test::ScreensTest<TouchCase> {
+class WidgetTouch : public screens_test::PlacesTest<TouchCase> {
 public:
     Frame frame() const override { return std::get<0>(GetParam()); }
-
-    // Frames until `done` holds, at most `seconds`.
-    bool stepUntil(const std::function<bool()>& done, double seconds) {
-        const double t0 = h->now();
-        while (!done() && h->now() - t0 < seconds) h->step();
-        return done();
-    }
-    template <class T>
-    void arrive(const std::function<void()>& enter, double settle = 3.0) {
-        enter();
-        ASSERT_TRUE(stepUntil([] { return runningLayer<T>() != nullptr; }, 15)) << "the scene never ran";
-        h->advance(settle);
-    }
-    void tapNamed(const std::string& name) {
-        ui::Widget* w = findShown(name);
-        ASSERT_NE(w, nullptr) << "no " << name << " on the screen";
-        const Vec2 at = centreOf(w);
-        h->tap(at.x, at.y);
-    }
-    // A shown widget of that name anywhere in the running scene.
-    static ui::Widget* findShown(const std::string& name) {
-        ui::Widget* found = nullptr;
-        walk(Director::getInstance()->getRunningScene(), [&](Node* n) {
-            auto* w = dynamic_cast<ui::Widget*>(n);
-            if (!found && w && w->getName() == name && ui::Widget::isAncestorsVisible(w)) found = w;
-        });
-        return found;
-    }
-    static void walk(Node* node, const std::function<void(Node*)>& visit) {
-        if (!node) return;
-        visit(node);
-        for (Node* child : node->getChildren()) walk(child, visit);
-    }
-    static RewardingLayer* rewardLayer() {
-        RewardingLayer* found = nullptr;
-        walk(Director::getInstance()->getRunningScene(), [&](Node* n) {
-            if (!found) found = dynamic_cast<RewardingLayer*>(n);
-        });
-        return found;
-    }
-
-    // The hub's question on the back key.
-    void hubDialog() {
-        hub();
-        if (HasFatalFailure()) return;
-        h->keyBack();
-        h->advance(0.5);
-    }
-    // A scene that opens with a story over it, once a tap has put the
-    // story away.
-    template <class T>
-    void arrivePastStory(const std::function<void()>& enter) {
-        arrive<T>(enter);
-        if (HasFatalFailure()) return;
-        h->tap(visible.width / 2, visible.height / 2);
-        h->advance(2.0);
-    }
-    // The bag show, where the bag star leads.
-    void bagShow() {
-        arrivePastStory<BagShowScene>([] { SingleTon<SceneEnterController>::getInstance()->enterBagDesignScene(); });
-    }
-    // The bag design, behind the bag show's design button.
-    void bagDesign() {
-        bagShow();
-        if (HasFatalFailure()) return;
-        arrive<BagDesignScene>([this] { tapNamed("btnDesign"); });
-    }
-    void hiddenObjects() {
-        arrivePastStory<HIDDScene>([] { SingleTon<SceneEnterController>::getInstance()->enterHiddScene(); });
-    }
-    void hub() {
-        arrive<StreetViewScene>([] { SingleTon<SceneEnterController>::getInstance()->enterMapScene(kShowAdsNone); });
-    }
-    // The hub with its reward pop-up: a fresh install has the first reward
-    // due; the hub's reward button opens the pop-up.
-    void hubReward(int step) {
-        hub();
-        if (HasFatalFailure()) return;
-        tapNamed("pubic_btn_reward");
-        h->advance(1.5);
-        RewardingLayer* reward = rewardLayer();
-        ASSERT_NE(reward, nullptr) << "no reward pop-up";
-        if (step == 0) return;
-        Armature* gift = reward->getGift();
-        ASSERT_NE(gift, nullptr);
-        const Vec2 at = gift->getParent()->convertToWorldSpace(gift->getPosition());
-        h->tap(at.x, at.y);
-        h->advance(3.0);
-        tapNamed("btn_get");
-        h->advance(0.5);
-        if (step == 1) return;
-        tapNamed("icon_1");
-        h->advance(0.5);
-    }
 };
 
 // A widget's box in world points.
