@@ -17,6 +17,8 @@
 //     frame C          a 4-pixel outline, transparent inside
 //     round C          a rounded button with a darker rim
 //     ellipse C        an ellipse touching the edges, transparent corners
+//     disc C           a disc over the middle three quarters, the rest clear: an
+//                      icon seen through a round mask of three quarters its size
 //     left C, right C  an ellipse filling the left or right half, the other half clear
 //     star C           a five-pointed star
 //     figure C [H [E]] a standing figure: skin C, hair H and eyes E (brown

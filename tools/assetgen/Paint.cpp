@@ -201,6 +201,10 @@ Canvas paint(const Entry& e) {
     } else if (e.look == "ellipse") {
         ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
         labelW = W * 0.7;
+    } else if (e.look == "disc") {
+        ellipse(wk, c0, W / 2, H / 2, W * 0.375, H * 0.375);
+        labelW = W * 0.75 * 0.7;
+        labelH = H * 0.75 * 0.4;
     } else if (e.look == "left" || e.look == "right") {
         // One half of a pair laid over each other: the ellipse fills its own
         // half and leaves the other clear, so the two read side by side.

@@ -1,5 +1,5 @@
 // The writing on the placeholder buttons and round icons stays on them:
-// every label assetgen writes across a "round" or "ellipse" picture of the
+// every label assetgen writes across a "round", "ellipse" or "disc" picture of the
 // manifest (the bar's buttons, the home screen's, the more-games icons,
 // the tools and items) lies on the picture's face, clear of its rim and of
 // the transparent outside, and no word is broken across two lines. The
@@ -95,7 +95,7 @@ TEST_P(EveryLabelledPicture, KeepsItsWritingOnItsFace) {
     std::string faults;
     int labelled = 0, checked = 0;
     for (const assetgen::Entry& e : m.entries) {
-        if (e.label.empty() || (e.look != "round" && e.look != "ellipse")) continue;
+        if (e.label.empty() || (e.look != "round" && e.look != "ellipse" && e.look != "disc")) continue;
         if (labelled++ % kParts != GetParam()) continue;
         ++checked;
         const std::string fault = labelFault(e);
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, EveryLabelledPicture, ::testing::Range(0, kParts
 
 // The bar's and the home screen's own pictures, named, so a change of the
 // manifest's looks cannot take them out of the table above unseen. The
-// more-games icons are seen through a round mask: drawn round themselves,
-// their writing stays inside the circle.
+// more-games icons are seen through a round mask of three quarters their
+// size: drawn as a disc of that size, their writing stays inside the circle.
 TEST_F(PictureLabels, TheBarAndHomePicturesAreAmongThem) {
     assetgen::Manifest m = assetgen::readManifest(kSources + "manifest.txt");
     ASSERT_EQ(m.error, "");
@@ -129,7 +129,7 @@ TEST_F(PictureLabels, TheBarAndHomePicturesAreAmongThem) {
         cases.push_back({p, "round"});
     for (const char* p : {"moregames/default_icon.png", "moregames/first_icon.png", "moregames/icons/1.png",
                           "moregames/icons/2.png", "moregames/icons/3.png"})
-        cases.push_back({p, "ellipse"});
+        cases.push_back({p, "disc"});
     for (const Case& c : cases) {
         auto e = std::find_if(m.entries.begin(), m.entries.end(),
                               [&](const assetgen::Entry& x) { return x.path == c.path; });

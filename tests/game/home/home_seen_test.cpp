@@ -1,0 +1,114 @@
+// The home screen on the shipped asset set as the player sees it, on each
+// phone frame: nothing is written above the title (the background's name
+// does not peek out over the logo), and the more-games icon keeps its
+// writing inside the circle it is seen through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "engine/armature/Armature.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "platform/moregames/QPXMoreGameButton.h"
+#include "scene/HomeScene.h"
+#include "support/DrawnFrame.h"
+#include "support/ShippedGameFixture.h"
+
+using namespace engine;
+using salon_test::DrawnFrame;
+using salon_test::PhoneFrame;
+using salon_test::Pixel;
+
+namespace {
+
+class HomeSeen : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
+protected:
+    PhoneFrame frame() const override { return GetParam(); }
+    HomeScene* home() {
+        HomeScene::s_bFirstPromo = false;
+        return play<HomeScene>(HomeScene::scene(), 1.0);
+    }
+    static Rect worldBox(Node* n) {
+        const Rect b = n->getBoundingBox();
+        Node* p = n->getParent();
+        const Vec2 lo = p ? p->convertToWorldSpace(b.origin) : b.origin;
+        const Vec2 hi = p ? p->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY())) : Vec2(b.getMaxX(), b.getMaxY());
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+};
+
+// Between the title and the top of the screen (left of the privacy
+// button) the player sees the background and the swinging lights: soft
+// colours with no sharp edge, where writing would make one.
+TEST_P(HomeSeen, NothingIsWrittenAboveTheTitle) {
+    HomeScene* h0 = home();
+    ASSERT_NE(h0, nullptr);
+    ASSERT_NE(h0->getLogo(), nullptr);
+    const Rect logo = worldBox(h0->getLogo());
+    const double top = Director::getInstance()->getVisibleSize().height;
+    ASSERT_GT(top - logo.getMaxY(), 40) << "no room above the title to look at";
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    const double x0 = logo.getMinX() + 8, x1 = std::min<double>(logo.getMaxX(), 640 - 190) - 8;
+    int sharp = 0;
+    for (double y = logo.getMaxY() + 3; y < top - 3; y += 0.5)
+        for (double x = x0; x < x1; x += 0.5) {
+            const Pixel p = seen.at(Vec2(x, y)), q = seen.at(Vec2(x + 0.5, y));
+            sharp += p.distance(q) > 60;
+        }
+    EXPECT_EQ(sharp, 0) << "sharp edges (writing) above the title, between y " << logo.getMaxY() << " and " << top;
+}
+
+// The first more-games icon here is the third game's ("game 2"): its
+// writing stays well inside the round mask, the circle's outer ring shows
+// the icon's own colour all round.
+TEST_P(HomeSeen, TheMoreGamesIconKeepsItsWritingInsideItsCircle) {
+    setJavaProperty("salon.moregames.first", assets() + "moregames/icons/2.png");
+    setJavaProperty("salon.moregames.button", assets() + "moregames/button.png");
+    HomeScene* h0 = home();
+    ASSERT_NE(h0, nullptr);
+    h->advance(1.0);
+    QPXMoreGameButton* more = nullptr;
+    for (Node* c : h0->getChildren())
+        if (auto* b = dynamic_cast<QPXMoreGameButton*>(c)) more = b;
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(more->getIconSprite(), nullptr);
+    // The circle the player sees: the icon clipped by its round mask.
+    auto* clip = dynamic_cast<ClippingNode*>(more->getIconSprite()->getParent());
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(clip->getStencil(), nullptr);
+    const Rect mask = clip->getStencil()->getBoundingBox();
+    const Vec2 lo = clip->convertToWorldSpace(mask.origin);
+    const Vec2 hi = clip->convertToWorldSpace(Vec2(mask.getMaxX(), mask.getMaxY()));
+    const Rect icon = worldBox(more->getIconSprite());
+    const Vec2 centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
+    const double r = std::min({hi.x - lo.x, hi.y - lo.y, icon.size.width, icon.size.height}) / 2;
+    ASSERT_GT(r, 20);
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    // The ring's commonest colour is the icon's face; every ring pixel is it.
+    std::map<int, int> counts;
+    std::vector<Pixel> ring;
+    for (double d = 0.78 * r; d <= 0.94 * r; d += 0.5)
+        for (int a = 0; a < 360; a += 2) {
+            const double t = a * M_PI / 180;
+            const Pixel p = seen.at(centre + Vec2(d * std::cos(t), d * std::sin(t)));
+            ring.push_back(p);
+            ++counts[(p.r / 8) << 10 | (p.g / 8) << 5 | (p.b / 8)];
+        }
+    const int key = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                        return a.second < b.second;
+                    })->first;
+    const Pixel face{(key >> 10 & 31) * 8 + 4, (key >> 5 & 31) * 8 + 4, (key & 31) * 8 + 4, 255};
+    const auto off = std::count_if(ring.begin(), ring.end(), [&](const Pixel& p) { return p.distance(face) > 24; });
+    EXPECT_EQ(off, 0) << "of " << ring.size() << " ring pixels around (" << centre.x << ", " << centre.y
+                      << "), radius " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HomeSeen, salon_test::phoneFrames(), salon_test::frameName);
+
+}  // namespace
