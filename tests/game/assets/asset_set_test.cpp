@@ -314,7 +314,7 @@ TEST_F(AssetSet, EveryParticleListMakesASystem) {
         EXPECT_EQ(join(problems()), "");
         ++count;
     }
-    EXPECT_EQ(count, 16);
+    EXPECT_EQ(count, 17);
 }
 
 // ------------------------------------------------------------------ tool tables

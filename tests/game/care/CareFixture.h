@@ -227,6 +227,73 @@ protected:
             << "a lash line runs over her nose";
     }
 
+    // Her face as the player sees it: the frame's colour at the points of
+    // `area` (in `model`'s space, every 5 points) outside the band `eyes`,
+    // where her eyes close while a tool is at work.
+    struct FaceSeen {
+        std::vector<engine::Vec2> at;  // world points
+        std::vector<salon_test::Pixel> colour;
+    };
+    static FaceSeen faceSeen(engine::Node* model, const engine::Rect& area, const engine::Rect& eyes) {
+        FaceSeen seen;
+        const salon_test::DrawnFrame frame;
+        for (double y = area.getMinY(); y <= area.getMaxY(); y += 5)
+            for (double x = area.getMinX(); x <= area.getMaxX(); x += 5) {
+                if (eyes.containsPoint(engine::Vec2(x, y))) continue;
+                seen.at.push_back(model->convertToWorldSpace(engine::Vec2(x, y)));
+                seen.colour.push_back(frame.at(seen.at.back()));
+            }
+        return seen;
+    }
+    // Her face and the band of her eyes, in the care models' space.
+    static FaceSeen faceSeen(engine::Node* model) {
+        return faceSeen(model, engine::Rect(-140, -100, 280, 360), engine::Rect(-150, 80, 300, 60));
+    }
+    // How many of the points of `before` show another colour now, leaving
+    // out those within `radius` of `finger` (the tool's own picture).
+    static int changedSince(const FaceSeen& before, const engine::Vec2& finger, double radius) {
+        const salon_test::DrawnFrame frame;
+        int n = 0;
+        for (size_t i = 0; i < before.at.size(); ++i)
+            n += before.at[i].distance(finger) > radius && frame.at(before.at[i]).distance(before.colour[i]) > 25;
+        return n;
+    }
+    // A stroke on her face as a child rubs: the tool pulled out of the bar
+    // to `from`, then back and forth to `to` for a second and a half, the
+    // finger still down at the end.
+    void rub(Tool* t, const engine::Vec2& from, const engine::Vec2& to) {
+        pullFrom(centreOf(t), from, 4);
+        for (int k = 0; k <= 30; ++k) {
+            const double f = (k % 10) / 9.0, along = (k / 10) % 2 ? 1 - f : f;
+            finger = from + (to - from) * along + engine::Vec2(0, k % 2 ? 4 : -4);
+            h->touchMove(finger.x, finger.y);
+            h->advance(0.05);
+        }
+    }
+
+    // One tool rubbed across her cheeks: at least `least` points of her
+    // face show it while the finger is still down.
+    struct Rub {
+        int page, index;
+        const char* what;
+        int least;
+    };
+    // Rubs each tool in turn (turning `bar` to its page), with `settle`
+    // seconds after each release.
+    void expectEachRubSeen(engine::Node* model, ToolPageControl* bar, const std::vector<Rub>& rubs, double settle) {
+        int page = bar->getCurPageIndex() + 1;
+        for (const Rub& r : rubs) {
+            if (r.page != page) turnTo(bar, page = r.page);
+            h->advance(1.0);  // a page's clearing, zoom or fading
+            const FaceSeen before = faceSeen(model);
+            rub(bar->getTool(r.page, r.index), model->convertToWorldSpace(engine::Vec2(-110, 20)),
+                model->convertToWorldSpace(engine::Vec2(110, 20)));
+            EXPECT_GE(changedSince(before, finger, 60), r.least) << r.what << " (" << r.page << ", " << r.index << ")";
+            release();
+            h->advance(settle);
+        }
+    }
+
     // The eye tests draw the closed eyes in magenta: whether the player
     // sees magenta at the middle of `picture` in the frame drawn now.
     static bool magentaSeenOn(engine::Node* picture) {

@@ -250,5 +250,18 @@ TEST_F(BathAssetsTest, HerLashesAreSeenAsLashesOverEachEye) {
     expectLashesSeenOverEachEye(display("h_eyelash"));
 }
 
+TEST_F(BathAssetsTest, EveryToolThatWorksOnHerFaceShowsItWhereItPasses) {
+    ASSERT_NE(start(), nullptr);
+    // The loofah before the washer, whose foam would hide what it wipes;
+    // the sparkle of the salt and the comb is thin.
+    expectEachRubSeen(model(), bath->getToolBar(),
+                      {{1, 5, "salt", 20},
+                       {3, 4, "loofah wiping the dull skin", 60},
+                       {3, 1, "washer foam", 60},
+                       {6, 1, "comb", 20},
+                       {7, 1, "cream", 60}},
+                      0.5);
+}
+
 }  // namespace
 }  // namespace care_test

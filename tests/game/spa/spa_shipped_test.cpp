@@ -217,5 +217,38 @@ TEST_F(SpaShippedTest, HerLashesAreSeenAsLashesOverEachEye) {
     expectLashesSeenOverEachEye(display("h_eyelash"));
 }
 
+TEST_F(SpaShippedTest, EveryToolThatWorksOnHerFaceShowsItWhereItPasses) {
+    ASSERT_NE(start(), nullptr);
+    // In order: the washing-off tools come after what they wash off, on
+    // the same stroke; the sparkle of a scented tool is thin, and a rinse's
+    // water drops come and go before the next tool.
+    expectEachRubSeen(model(), spa->getToolBar(),
+                      {{1, 1, "cleanser foam", 60},
+                       {1, 4, "cotton's lotion", 60},
+                       {1, 5, "rinse washing the lotion off", 60},
+                       {2, 1, "scrub", 60},
+                       {2, 2, "steam washing the scrub off", 60},
+                       {3, 2, "ointment", 60},
+                       {4, 1, "mask", 60},
+                       {4, 2, "toner washing the mask off", 60},
+                       {7, 1, "perfume", 20},
+                       {7, 2, "flower", 20}},
+                      5.5);
+}
+
+TEST_F(SpaShippedTest, ARinsesWaterDropsAreSeenAsDropsNotAFilmOverHerFace) {
+    ASSERT_NE(start(), nullptr);
+    goPage(2);
+    h->advance(1.0);
+    const FaceSeen before = faceSeen(model());
+    pull(tool(2, 2), model()->convertToWorldSpace(Vec2(0, -200)));  // below her chin
+    release();
+    h->advance(1.2);  // the drops have faded in
+    ASSERT_GT(display("water_drop")->getOpacity(), 200);
+    const int wet = changedSince(before, Vec2(-1000, -1000), 0);
+    EXPECT_GT(wet, static_cast<int>(before.at.size()) / 50) << "no drops are seen";
+    EXPECT_LT(wet, static_cast<int>(before.at.size()) / 3) << "the drops are a film over her face";
+}
+
 }  // namespace
 }  // namespace spa_test
