@@ -107,9 +107,12 @@ bool BagDesignScene::init() {
                                origin.y + visible.height - 11 - size.height / 2));
         done->addTouchEventListener([this](Ref* s, TouchEventType t) { touchEvent(s, t); });
         addChild(done, kButtonZ);
+        m_pDone = done;
     }
 
     _showBagChoose();
+    // Until a bag is picked the carousel covers the done button.
+    if (m_pDone && m_pCarousel) m_pDone->setVisible(false);
 
     ui::Button* back = ui::Button::create(kBackPicture);
     if (back) {
@@ -146,6 +149,7 @@ void BagDesignScene::_showBagChoose() {
 
 void BagDesignScene::_bagPicked(int model, Vec2 centre, float) {
     m_pCarousel = nullptr;
+    if (m_pDone) m_pDone->setVisible(true);
     m_pBag = Bag::create(model);
     addChild(m_pBag, kBagZ);
     m_pBag->setPosition(convertToNodeSpace(centre));

@@ -9,7 +9,9 @@
 // - z-orders among the layer's own children: bag 1, category bar, category
 //   list and item panel 3, done button, carousel and back button 4 (in that
 //   order, so the carousel covers the done button but not the back
-//   button). Stickers are children of the bag at z 3, above its outline.
+//   button). The done button is hidden while the carousel is up (there
+//   is no bag to hand over yet, and a button seen through the dimmed
+//   carousel must not be one that cannot be pressed). Stickers are children of the bag at z 3, above its outline.
 // - A category has as many items as there are consecutive icon files
 //   "bagDesign/design/icon/<category>/<n>.png" from n = 1.
 // - With a pattern category open the stickers are fixed (their touches
@@ -98,4 +100,5 @@ protected:
     // Plain pointers into the node tree, for tests.
     engine::ui::ListView* m_pCategoryList = nullptr;
     BagChooseLayer* m_pCarousel = nullptr;
+    engine::ui::Widget* m_pDone = nullptr;
 };

@@ -106,6 +106,14 @@ public:
         if (::testing::Test::HasFatalFailure()) return;
         arrive<BagDesignScene>([this] { tapNamed("btnDesign"); });
     }
+    // The bag design once the bag in the middle of the carousel is picked.
+    void bagDesignPicked() {
+        bagDesign();
+        if (::testing::Test::HasFatalFailure()) return;
+        this->h->tap(this->visible.width / 2, this->visible.height / 2);
+        this->h->advance(3.0);
+        ASSERT_EQ(arrivedLayer<BagDesignScene>()->getCarousel(), nullptr) << "no bag picked";
+    }
     void hiddenObjects() {
         arrivePastStory<HIDDScene>([] { SingleTon<SceneEnterController>::getInstance()->enterHiddScene(); });
     }

@@ -89,10 +89,8 @@ public:
     // The bag show with a designed bag: one picked in the carousel and
     // handed over with the done button.
     void bagShowWithBag() {
-        bagDesign();
+        bagDesignPicked();
         if (HasFatalFailure()) return;
-        h->tap(visible.width / 2, visible.height / 2);
-        h->advance(3.0);
         arrive<BagShowScene>([this] { tapNamed("btnDone"); });
     }
 };

@@ -90,8 +90,6 @@ struct Pending {
 };
 
 const Pending kPending[] = {
-    {"bag_design", "btnDone", "",
-     "known fault, being mended: drawn over the bag carousel, whose scroll view takes the tap"},
     {"bag_show", "btnMap", "800x1280",
      "known fault, being mended: the scene's map button lies under the bar's map button, which takes the tap"},
     {"hidden_objects", "pubic_btn_map", "800x1280",
@@ -211,6 +209,7 @@ const Place kPlaces[] = {
      nullptr},
     {"bag_show", [](WidgetTouch& t) { t.bagShow(); }, nullptr},
     {"bag_design", [](WidgetTouch& t) { t.bagDesign(); }, nullptr},
+    {"bag_design_picked", [](WidgetTouch& t) { t.bagDesignPicked(); }, nullptr},
     {"hidden_objects", [](WidgetTouch& t) { t.hiddenObjects(); }, nullptr},
 };
 
