@@ -123,7 +123,7 @@ struct LookForm {
     int moreColours = 0;  // optional colours after those
 };
 const LookForm kLooks[] = {
-    {"rect", 1, 0},    {"gradient", 2, 0}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
+    {"rect", 1, 0},    {"gradient", 2, 0, 1}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
     {"star", 1, 0},    {"figure", 1, 0, 2}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
     {"shower", 1, 0},  {"lashes", 1, 0},   {"hairs", 1, 0}, {"drops", 1, 0},  {"disc", 1, 0},

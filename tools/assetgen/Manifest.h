@@ -13,7 +13,8 @@
 // - WxH is the picture size in pixels ("-" for sounds).
 // - LOOK is one of
 //     rect C           opaque or translucent fill
-//     gradient C1 C2   top-to-bottom fill (backgrounds)
+//     gradient C1 C2 [C3]  top-to-bottom fill (backgrounds); a third colour makes
+//                      two equal bands, C1 to C2 above and C2 to C3 below
 //     frame C          a 4-pixel outline, transparent inside
 //     round C          a rounded button with a darker rim
 //     ellipse C        an ellipse touching the edges, transparent corners

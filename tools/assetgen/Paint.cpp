@@ -176,11 +176,16 @@ Canvas paint(const Entry& e) {
     if (e.look == "rect") {
         box(wk, c0, 0, 0, W, H);
     } else if (e.look == "gradient") {
-        Rgba c1 = e.colours[1];
+        // Each band runs from one colour to the next over its share of the rows.
+        const size_t bands = e.colours.size() - 1;
+        const int bandRows = e.height / static_cast<int>(bands);
         for (int y = 0; y < e.height; ++y) {
-            float t = e.height > 1 ? static_cast<float>(y) / (e.height - 1) : 0;
-            Rgba c{static_cast<uint8_t>(c0.r + (c1.r - c0.r) * t), static_cast<uint8_t>(c0.g + (c1.g - c0.g) * t),
-                   static_cast<uint8_t>(c0.b + (c1.b - c0.b) * t), static_cast<uint8_t>(c0.a + (c1.a - c0.a) * t)};
+            size_t k = std::min(bands - 1, static_cast<size_t>(y / std::max(1, bandRows)));
+            int y0 = static_cast<int>(k) * bandRows, rows = k + 1 == bands ? e.height - y0 : bandRows;
+            Rgba a = e.colours[k], b = e.colours[k + 1];
+            float t = rows > 1 ? static_cast<float>(y - y0) / (rows - 1) : 0;
+            Rgba c{static_cast<uint8_t>(a.r + (b.r - a.r) * t), static_cast<uint8_t>(a.g + (b.g - a.g) * t),
+                   static_cast<uint8_t>(a.b + (b.b - a.b) * t), static_cast<uint8_t>(a.a + (b.a - a.a) * t)};
             for (int x = 0; x < e.width; ++x) wk.over(x, y, c);
         }
         // Backgrounds are larger than the design box: keep the name inside it.

@@ -5,11 +5,16 @@
 // same whichever way it drives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Widget.h"
+#include "communal/layer_base/UIButtonLayer.h"
 #include "scene/StreetViewScene.h"
 #include "support/DrawnFrame.h"
 #include "support/ShippedGameFixture.h"
@@ -44,6 +49,41 @@ TEST_P(ShippedStreet, TheSkyReachesTheTopOfTheScreen) {
             const Pixel p = seen.at(Vec2(x, y));
             EXPECT_LE(p.distance(sky), 8) << "at " << x << ", " << y << ": " << p.r << " " << p.g << " " << p.b;
         }
+}
+
+// Every row above the scenery, the screen's top row too, and every pixel
+// of it but the bar's buttons is sky: no band left undrawn at the top of a
+// tall screen, no stray writing of a picture cut by the screen's edge.
+TEST_P(ShippedStreet, AboveTheSceneryThereIsNothingButSkyAndTheBar) {
+    StreetViewScene* s = street();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->getButtonLayer(), nullptr);
+    ui::Widget* bar = s->getButtonLayer()->getRootWidget();
+    ASSERT_NE(bar, nullptr);
+    std::vector<Rect> buttons;
+    for (Node* c : bar->getChildren()) {
+        if (!c->isVisible()) continue;
+        const Rect b = c->getBoundingBox();
+        const Vec2 lo = bar->convertToWorldSpace(b.origin), hi = bar->convertToWorldSpace(Vec2(b.getMaxX(), b.getMaxY()));
+        buttons.emplace_back(lo.x - 3, lo.y - 3, hi.x - lo.x + 6, hi.y - lo.y + 6);
+    }
+    ASSERT_GE(buttons.size(), 2u);
+    const Pixel sky{0x9f, 0xd0, 0xff, 255};
+    const Size visible = Director::getInstance()->getVisibleSize();
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    int off = 0;
+    Vec2 first(-1, -1);
+    for (double y = visible.height - 0.25; y > 905; y -= 0.5)
+        for (double x = 0.25; x < visible.width; x += 0.5) {
+            const Vec2 at(x, y);
+            if (std::any_of(buttons.begin(), buttons.end(), [&](const Rect& r) { return r.containsPoint(at); }))
+                continue;
+            if (seen.at(at).distance(sky) <= 8) continue;
+            if (off++ == 0) first = at;
+        }
+    EXPECT_EQ(off, 0) << "points that are not sky, the first at " << first.x << ", " << first.y << " (top "
+                      << visible.height << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreet, ::testing::ValuesIn(salon_test::kScreenFrames),
