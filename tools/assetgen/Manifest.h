@@ -21,6 +21,9 @@
 //     disc C           a disc over the middle three quarters, the rest clear: an
 //                      icon seen through a round mask of three quarters its size
 //     left C, right C  an ellipse filling the left or right half, the other half clear
+//     pair C           two ellipses twice as wide as the picture is high, one
+//                      in the middle and one at the right end, the rest clear
+//                      (a pair of cheeks painted from a bone on the left one)
 //     star C           a five-pointed star
 //     figure C [H [E]] a standing figure: skin C, hair H and eyes E (brown
 //                      hair and dark blue eyes when left out), lips, dress

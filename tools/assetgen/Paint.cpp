@@ -217,6 +217,11 @@ Canvas paint(const Entry& e) {
         ellipse(wk, c0, cx, H / 2, W / 4, H / 2);
         if (labelled) text(wk, e.label, cx, labelCy, W / 2 * 0.7, labelH, labelInk);
         labelled = false;
+    } else if (e.look == "pair") {
+        // The first ellipse stands in the middle, where the picture's bone
+        // is; the second one as far to the right as the picture reaches.
+        for (double cx : {W / 2, W - H}) ellipse(wk, c0, cx, H / 2, H, H / 2);
+        labelled = false;
     } else if (e.look == "star") {
         std::vector<std::pair<double, double>> poly;
         for (int i = 0; i < 10; ++i) {

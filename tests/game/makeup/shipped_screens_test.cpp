@@ -2,7 +2,8 @@
 // at a phone's frame and a tall one: drawn frames and the boxes of what is
 // on them. Her face has a mouth before any lipstick and the same eyes left
 // and right for every model; a lip colour's first stroke paints its own
-// colour; a picked hair frames her face in its card's colour; an eye colour
+// colour; each blusher lays its own colour, the one it shows on the bar,
+// on both cheeks; a picked hair frames her face in its card's colour; an eye colour
 // picked in the grid shows on both
 // eyes; the item grid shows whole cards in its panel, clear of the tool
 // bar; every page of the bar keeps its tools inside it. Skipped when the
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "scene/MakeUpScene.h"
+#include "service/RewardingService.h"
 #include "support/JavaGameFixture.h"
 #include "support/ScreenChange.h"
 
@@ -218,6 +221,58 @@ TEST_P(ShippedScreens, TheFirstLipStrokeShowsTheColourOfTheToolInHand) {
         const Rgba painted = onScreen(lips + Vec2(-28, 0));
         EXPECT_TRUE(near(painted, colour)) << painted << " " << colour;
     }
+}
+
+// Each of the eight blushers pulled from the bar lays its own colour on
+// both her cheeks: the colour of the tool in hand, as translucent blush over
+// her skin; no two blushers give the same cheek.
+TEST_P(ShippedScreens, EachBlusherPaintsItsOwnColourOnBothCheeks) {
+    std::vector<Rgba> painted;
+    for (int page : {5, 6}) {
+        for (int place = 1; place <= 4; ++place) {
+            SCOPED_TRACE(std::to_string(page) + "," + std::to_string(place));
+            ASSERT_NE(enter(), nullptr);
+            // The last blusher waits for the third reward.
+            for (int i = 0; i < 3; ++i) RewardingService::getInstance()->getRewardClick();
+            goPage(page);
+            Tool* tool = s->getToolBar()->getTool(page, place);
+            ASSERT_NE(tool, nullptr);
+            ASSERT_EQ(tool->getChildByTag(MakeUpScene::kRewardBadgeTag), nullptr);
+            const Size size = tool->getContentSize();
+            const Rgba colour = onScreen(tool->convertToWorldSpace(Vec2(size.width / 2, size.height - 12)));
+            const Vec2 cheeks[] = {boneAt("blusher_1"), boneAt("blusher_2")};
+            const Rgba skin[] = {onScreen(cheeks[0]), onScreen(cheeks[1])};
+            const Vec2 from = centreOf(tool);
+            h->touchDown(from.x, from.y);
+            for (int i = 1; i <= 8; ++i) {
+                h->touchMove(from.x + (cheeks[0].x - 30 - from.x) * i / 8, from.y + (cheeks[0].y - from.y) * i / 8);
+                h->step();
+            }
+            for (double x = cheeks[0].x - 30; x <= cheeks[1].x + 30; x += 5) {
+                h->touchMove(x, cheeks[0].y + (cheeks[1].y - cheeks[0].y) * (x - cheeks[0].x) / (cheeks[1].x - cheeks[0].x));
+                h->step();
+            }
+            h->touchUp(cheeks[1].x + 30, cheeks[1].y);
+            h->advance(0.5);
+            constexpr double kBlush = 0xa0 / 255.0;
+            for (int side = 0; side < 2; ++side) {
+                SCOPED_TRACE(side == 0 ? "left cheek" : "right cheek");
+                auto over = [&](int paint, int under) {
+                    return static_cast<int>(std::lround(paint * kBlush + under * (1 - kBlush)));
+                };
+                const Rgba want{over(colour.r, skin[side].r), over(colour.g, skin[side].g),
+                                over(colour.b, skin[side].b), 255};
+                const Rgba seen = onScreen(cheeks[side]);
+                EXPECT_TRUE(std::abs(seen.r - want.r) <= 4 && std::abs(seen.g - want.g) <= 4 &&
+                            std::abs(seen.b - want.b) <= 4)
+                    << seen << " where the tool's colour " << colour << " over " << skin[side] << " gives " << want;
+                if (side == 0) painted.push_back(seen);
+            }
+        }
+    }
+    for (size_t a = 0; a < painted.size(); ++a)
+        for (size_t b = a + 1; b < painted.size(); ++b)
+            EXPECT_FALSE(near(painted[a], painted[b])) << "blushers " << a + 1 << " and " << b + 1 << " look alike";
 }
 
 // A hair picked in the grid shows as her hair around her face, in the
