@@ -208,6 +208,23 @@ protected:
         return n;
     }
 
+    // The skin of the four models' face pictures in the care scenes.
+    static salon_test::Pixel skinOf(int model) {
+        static const salon_test::Pixel skins[] = {
+            {0xf3, 0xc9, 0xa8, 255}, {0xe8, 0xb4, 0x8f, 255}, {0xc9, 0x8d, 0x63, 255}, {0xfb, 0xe0, 0xcc, 255}};
+        return skins[model];
+    }
+    // What the player sees at `at` is not the skin of a model other than
+    // `model` (0 to 3).
+    static void expectNoOtherModelsSkinAt(const engine::Vec2& at, int model, const char* where) {
+        const salon_test::Pixel seen = salon_test::DrawnFrame().at(at);
+        for (int other = 0; other < 4; ++other) {
+            if (other == model) continue;
+            EXPECT_GT(seen.distance(skinOf(other)), 20)
+                << "model " << model + 1 << " wears model " << other + 1 << "'s skin " << where;
+        }
+    }
+
     // Her lashes as the player sees them, `lash` being the lash bone's
     // display: along a row through them, several lashes over each eye (a
     // quarter and three quarters across the picture) and none over her

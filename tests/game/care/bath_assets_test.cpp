@@ -220,6 +220,19 @@ TEST_F(BathAssetsTest, EveryModelShowsHerOwnHair) {
     }
 }
 
+TEST_F(BathAssetsTest, NoModelShowsAnotherModelsSkinOnHerNeck) {
+    for (int id = 0; id < 4; ++id) {
+        GameData::getInstance()->setModelId(id);
+        ASSERT_NE(start(), nullptr);
+        // Under her jaw beside the chin, outside the oval of her face.
+        Node* neck = display("neck");
+        ASSERT_NE(neck, nullptr);
+        const Vec2 local = neck->convertToNodeSpace(model()->convertToWorldSpace(Vec2(125, -95)));
+        ASSERT_TRUE(Rect(Vec2(0, 0), neck->getContentSize()).containsPoint(local));
+        expectNoOtherModelsSkinAt(model()->convertToWorldSpace(Vec2(125, -95)), id, "on her neck");
+    }
+}
+
 TEST_F(BathAssetsTest, TheSpongeLeavesFoamOnHerFaceWhereItPasses) {
     ASSERT_NE(start(), nullptr);
     // Across her face below the lips, cheek to cheek.

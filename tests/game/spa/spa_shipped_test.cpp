@@ -53,20 +53,18 @@ protected:
 TEST_F(SpaShippedTest, EachModelEntersWithHerOwnSkinOnHerCheeks) {
     // The face pictures of the four models; nothing lies over the cheeks
     // until a tool is used.
-    const Pixel skins[] = {{0xf3, 0xc9, 0xa8, 255}, {0xe8, 0xb4, 0x8f, 255}, {0xc9, 0x8d, 0x63, 255}, {0xfb, 0xe0, 0xcc, 255}};
     for (int id = 0; id < 4; ++id) {
         GameData::getInstance()->setModelId(id);
         ASSERT_NE(start(), nullptr);
         // Beside the nose, below the eyes and away from the pimples, both sides.
         for (const Vec2& cheek : {Vec2(-120, 40), Vec2(120, 40)}) {
             const Vec2 at = model()->convertToWorldSpace(cheek);
-            EXPECT_LE(seen(at).distance(skins[id]), 12) << "model " << id + 1 << " at " << cheek.x;
+            EXPECT_LE(seen(at).distance(skinOf(id)), 12) << "model " << id + 1 << " at " << cheek.x;
         }
     }
 }
 
 TEST_F(SpaShippedTest, NoModelShowsAnotherModelsSkinOnHerNeck) {
-    const Pixel skins[] = {{0xf3, 0xc9, 0xa8, 255}, {0xe8, 0xb4, 0x8f, 255}, {0xc9, 0x8d, 0x63, 255}, {0xfb, 0xe0, 0xcc, 255}};
     for (int id = 0; id < 4; ++id) {
         GameData::getInstance()->setModelId(id);
         ASSERT_NE(start(), nullptr);
@@ -78,11 +76,7 @@ TEST_F(SpaShippedTest, NoModelShowsAnotherModelsSkinOnHerNeck) {
         const Rect face = worldBox(display("h_model1"));
         const double dx = (at.x - face.getMidX()) / (face.size.width / 2), dy = (at.y - face.getMidY()) / (face.size.height / 2);
         ASSERT_GT(dx * dx + dy * dy, 1.0);
-        for (int other = 0; other < 4; ++other) {
-            if (other == id) continue;
-            EXPECT_GT(seen(at).distance(skins[other]), 20) << "model " << id + 1 << " wears model " << other + 1
-                                                          << "'s skin on her neck";
-        }
+        expectNoOtherModelsSkinAt(at, id, "on her neck");
     }
 }
 
