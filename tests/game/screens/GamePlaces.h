@@ -37,8 +37,8 @@ T* arrivedLayer() {
     return nullptr;
 }
 
-template <class Param>
-class PlacesTest : public ScreensTest<Param> {
+template <class Param, class Base = salon_test::GameTest>
+class PlacesTest : public ScreensTest<Param, Base> {
 public:
     // Frames until `done` holds, at most `seconds`.
     bool stepUntil(const std::function<bool()>& done, double seconds) {

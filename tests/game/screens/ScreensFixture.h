@@ -37,8 +37,10 @@ using salon_test::DrawnFrame;
 
 const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 
-template <class Param>
-class ScreensTest : public salon_test::GameTest, public ::testing::WithParamInterface<Param> {
+// Base is the game fixture underneath: GameTest, or JavaGameTest for a
+// table that sets the desktop Java side's answers (the network, say).
+template <class Param, class Base = salon_test::GameTest>
+class ScreensTest : public Base, public ::testing::WithParamInterface<Param> {
 protected:
     virtual Frame frame() const = 0;
 
@@ -54,7 +56,7 @@ protected:
     }
     void SetUp() override {
         if (!std::filesystem::exists(kAssets + "studio/ui/popup.json")) GTEST_SKIP() << "asset folder not built";
-        GameTest::SetUp();
+        Base::SetUp();
         AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
         visible = engine::Director::getInstance()->getVisibleSize();
     }
@@ -68,8 +70,9 @@ protected:
     // Where the player sees `node` in the drawn frame: the pixels that
     // change when it is hidden. Then the world point of the seen pixel
     // nearest their centroid (on the node even when what is seen is not
-    // convex), or nothing when no pixel of it is seen.
-    std::optional<engine::Vec2> seenCentre(engine::Node* node) {
+    // convex), or nothing when no pixel of it is seen. `seenPixels`, when
+    // given, gets how many pixels are seen of it.
+    std::optional<engine::Vec2> seenCentre(engine::Node* node, size_t* seenPixels = nullptr) {
         DrawnFrame shown;
         const bool was = node->isVisible();
         node->setVisible(false);
@@ -85,6 +88,7 @@ protected:
                     cx += x;
                     cy += row;
                 }
+        if (seenPixels) *seenPixels = seen.size();
         if (seen.empty()) return std::nullopt;
         cx /= seen.size();
         cy /= seen.size();

@@ -12,6 +12,11 @@
 // The finger then leaves as a cancelled touch, so no button acts and the
 // scene stays as it is for the next widget.
 //
+// A widget must also show at least a quarter of its box where it stands on
+// the screen: one all but covered by another is not one a player finds.
+// The scenes whose button bar makes room for a banner are walked with the
+// network up (the bar drops 100 points) and down (it stays at the top).
+//
 // Widgets under a pop-up's cover are left to the cover test (the pop-up
 // dims or hides them and takes every touch). A touchable widget that is not
 // seen at all must be listed in kHidden with the reason; one seen that does
@@ -49,6 +54,7 @@
 #include "scene/StreetViewScene.h"
 #include "service/RewardingLayer.h"
 #include "GamePlaces.h"
+#include "support/JavaGameFixture.h"
 
 namespace {
 
@@ -57,16 +63,19 @@ using screens_test::Frame;
 
 class WidgetTouch;
 
-// One place in the game: how to get there, and the pop-up over it whose
-// cover hides what lies beneath (null: the scene itself).
+// One place in the game: how to get there, the pop-up over it whose cover
+// hides what lies beneath (null: the scene itself), and whether its
+// button bar makes room for the banner when the network is up.
 struct Place {
     const char* name;
     std::function<void(WidgetTouch&)> reach;
     std::function<Node*(WidgetTouch&)> cover;
+    bool bannerBar = false;
 };
 void PrintTo(const Place& c, std::ostream* os) { *os << c.name; }
 
-using TouchCase = std::tuple<Frame, Place>;
+// The frame, the place, and whether the network is up.
+using TouchCase = std::tuple<Frame, Place, bool>;
 
 // Touchable widgets a player does not see, on purpose: place, widget name,
 // why.
@@ -89,17 +98,19 @@ struct Pending {
     const char* reason;
 };
 
-const Pending kPending[] = {
-    {"bag_show", "btnMap", "800x1280",
-     "known fault, being mended: the scene's map button lies under the bar's map button, which takes the tap"},
-    {"hidden_objects", "pubic_btn_map", "800x1280",
-     "known fault, being mended: the bar's map button lies under the scene's own map button (btnMap), which "
-     "takes the tap"},
-};
+const std::vector<Pending> kPending = {};
 
-class WidgetTouch : public screens_test::PlacesTest<TouchCase> {
+class WidgetTouch : public screens_test::PlacesTest<TouchCase, salon_test::JavaGameTest> {
 public:
     Frame frame() const override { return std::get<0>(GetParam()); }
+
+protected:
+    void SetUp() override {
+        PlacesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The bar asks the Java side for the network when it is made.
+        setJavaProperty("salon.network", std::get<2>(GetParam()) ? "true" : "false");
+    }
 };
 
 // A widget's box in world points.
@@ -107,6 +118,21 @@ Rect worldBox(Node* w) {
     const Size s = w->getContentSize();
     const Vec2 a = w->convertToWorldSpace(Vec2(0, 0)), b = w->convertToWorldSpace(Vec2(s.width, s.height));
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// The area of a widget's box that lies on the screen and inside every
+// clipping panel around it, in world points squared.
+double onScreenArea(ui::Widget* w, const Size& visible) {
+    Rect box = worldBox(w);
+    auto clip = [&box](const Rect& r) {
+        const float x0 = std::max(box.getMinX(), r.getMinX()), y0 = std::max(box.getMinY(), r.getMinY());
+        const float x1 = std::min(box.getMaxX(), r.getMaxX()), y1 = std::min(box.getMaxY(), r.getMaxY());
+        box = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    };
+    clip(Rect(0, 0, visible.width, visible.height));
+    for (Node* p = w->getParent(); p; p = p->getParent())
+        if (auto* panel = dynamic_cast<ui::Layout*>(p); panel && panel->isClippingEnabled()) clip(worldBox(panel));
+    return static_cast<double>(box.size.width) * box.size.height;
 }
 
 // How a widget is found by eye: its name, or its kind and the nearest named
@@ -162,7 +188,8 @@ TEST_P(WidgetTouch, EverySeenWidgetAnswersATapAtItsCentre) {
     for (ui::Widget* w : widgets) {
         const std::string name = w->getName();
         SCOPED_TRACE(describe(w));
-        const std::optional<Vec2> at = seenCentre(w);
+        size_t seenPixels = 0;
+        const std::optional<Vec2> at = seenCentre(w, &seenPixels);
         if (!at) {
             EXPECT_TRUE(hidden.count(name)) << describe(w) << " takes touches but is not seen (list it in kHidden with why)";
             continue;
@@ -177,6 +204,12 @@ TEST_P(WidgetTouch, EverySeenWidgetAnswersATapAtItsCentre) {
         }
         EXPECT_TRUE(answered) << describe(w) << " is seen at (" << at->x << ", " << at->y
                               << ") but a tap there does not reach it";
+        // A widget all but hidden under another is not one the player
+        // can find: at least a quarter of what it would show on the
+        // screen must be seen.
+        const double shownArea = onScreenArea(w, visible) * (frame().w / visible.width) * (frame().h / visible.height);
+        EXPECT_GE(static_cast<double>(seenPixels), 0.25 * shownArea)
+            << describe(w) << " is mostly hidden: " << seenPixels << " of about " << shownArea << " pixels seen";
     }
 }
 
@@ -195,29 +228,45 @@ const Place kPlaces[] = {
     {"hub_dialog", [](WidgetTouch& t) { t.hubDialog(); },
      [](WidgetTouch&) -> Node* { return WidgetTouch::findShown("pubic_btn_yes") ? WidgetTouch::findShown("pubic_btn_yes")->getParent() : nullptr; }},
     {"bath", [](WidgetTouch& t) { t.arrive<BathScene>([] { SingleTon<SceneEnterController>::getInstance()->enterBathScene(); }); },
-     nullptr},
+     nullptr, true},
     {"spa", [](WidgetTouch& t) { t.arrive<SpaScene>([] { SingleTon<SceneEnterController>::getInstance()->enterSpaScene(); }); },
-     nullptr},
+     nullptr, true},
     {"makeup",
      [](WidgetTouch& t) { t.arrive<MakeUpScene>([] { SingleTon<SceneEnterController>::getInstance()->enterMakeupScene(); }); },
-     nullptr},
+     nullptr, true},
     {"dressup",
      [](WidgetTouch& t) { t.arrive<DressUpScene>([] { SingleTon<SceneEnterController>::getInstance()->enterDressScene(); }); },
-     nullptr},
+     nullptr, true},
     {"photo",
      [](WidgetTouch& t) { t.arrive<PhotoScene>([] { SingleTon<SceneEnterController>::getInstance()->enterPhotoScene(); }); },
-     nullptr},
-    {"bag_show", [](WidgetTouch& t) { t.bagShow(); }, nullptr},
+     nullptr, true},
+    {"bag_show", [](WidgetTouch& t) { t.bagShow(); }, nullptr, true},
     {"bag_design", [](WidgetTouch& t) { t.bagDesign(); }, nullptr},
     {"bag_design_picked", [](WidgetTouch& t) { t.bagDesignPicked(); }, nullptr},
-    {"hidden_objects", [](WidgetTouch& t) { t.hiddenObjects(); }, nullptr},
+    {"hidden_objects", [](WidgetTouch& t) { t.hiddenObjects(); }, nullptr, true},
 };
 
+// The places whose bar would make room for a banner: without the network
+// it stands at the top of the screen instead.
+std::vector<Place> bannerBarPlaces() {
+    std::vector<Place> out;
+    for (const Place& p : kPlaces)
+        if (p.bannerBar) out.push_back(p);
+    return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<TouchCase>& info) {
+    return std::string(std::get<1>(info.param).name) + "_" + screens_test::frameName(std::get<0>(info.param)) +
+           (std::get<2>(info.param) ? "" : "_no_network");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, WidgetTouch,
-                         ::testing::Combine(::testing::ValuesIn(screens_test::kFrames), ::testing::ValuesIn(kPlaces)),
-                         [](const ::testing::TestParamInfo<TouchCase>& info) {
-                             return std::string(std::get<1>(info.param).name) + "_" +
-                                    screens_test::frameName(std::get<0>(info.param));
-                         });
+                         ::testing::Combine(::testing::ValuesIn(screens_test::kFrames), ::testing::ValuesIn(kPlaces),
+                                            ::testing::Values(true)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(ScreensNoNetwork, WidgetTouch,
+                         ::testing::Combine(::testing::ValuesIn(screens_test::kFrames),
+                                            ::testing::ValuesIn(bannerBarPlaces()), ::testing::Values(false)),
+                         caseName);
 
 }  // namespace
