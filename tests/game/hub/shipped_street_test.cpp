@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Widget.h"
 #include "communal/layer_base/UIButtonLayer.h"
+#include "other/ExchangeSprite.h"
 #include "scene/StreetViewScene.h"
 #include "support/DrawnFrame.h"
 #include "support/ShippedGameFixture.h"
@@ -84,6 +85,33 @@ TEST_P(ShippedStreet, AboveTheSceneryThereIsNothingButSkyAndTheBar) {
         }
     EXPECT_EQ(off, 0) << "points that are not sky, the first at " << first.x << ", " << first.y << " (top "
                       << visible.height << ")";
+}
+
+// The more-games sign, scrolled to the left of the screen (the first
+// model stands at the right): each of its ten letters is seen whole, no
+// scenery drawn over it (its upper part, above the writing, shows the
+// letter's own colour, whichever side it shows).
+TEST_P(ShippedStreet, TheMoreGamesSignShowsEveryLetterWhole) {
+    StreetViewScene::s_startPos = Vec2(-4516, 0);  // the sign's left edge 20 points from the screen's
+    StreetViewScene* s = play<StreetViewScene>(StreetViewScene::scene(), 3.0);  // the letters' wave has passed
+    ASSERT_NE(s, nullptr);
+    const Pixel pink{0xff, 0x8f, 0xc0, 255}, blue{0x8f, 0xc0, 0xff, 255};
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    int letters = 0;
+    for (Node* n : s->getCopyItems(0)) {
+        auto* letter = dynamic_cast<ExchangeSprite*>(n);
+        if (!letter) continue;
+        ++letters;
+        const Size size = letter->getContentSize();
+        for (double across : {0.3, 0.5, 0.7}) {
+            const Vec2 at = letter->convertToWorldSpace(Vec2(size.width * across, size.height * 0.82));
+            const Pixel p = seen.at(at);
+            EXPECT_TRUE(p.distance(pink) <= 12 || p.distance(blue) <= 12)
+                << "letter " << letters << " at " << at.x << ", " << at.y << ": " << p.r << " " << p.g << " " << p.b;
+        }
+    }
+    EXPECT_EQ(letters, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreet, ::testing::ValuesIn(salon_test::kScreenFrames),
