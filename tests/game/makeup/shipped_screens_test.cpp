@@ -275,6 +275,50 @@ TEST_P(ShippedScreens, EachBlusherPaintsItsOwnColourOnBothCheeks) {
             EXPECT_FALSE(near(painted[a], painted[b])) << "blushers " << a + 1 << " and " << b + 1 << " look alike";
 }
 
+// A mascara brush rubbed across both eyes, over the bridge of her nose too,
+// leaves lashes over each eye and nothing between them.
+TEST_P(ShippedScreens, MascaraAcrossBothEyesLeavesLashesOverEachEyeOnly) {
+    ASSERT_NE(enter(), nullptr);
+    goPage(4);
+    tap(s->getToolBar()->getTool(4, 2));  // a lash style
+    h->advance(1.0);
+    Tool* brush = s->getToolBar()->getTool(4, 5);
+    ASSERT_NE(brush, nullptr);
+    const Vec2 lashes = boneAt("eyelash_1");
+    const Vec2 from = centreOf(brush);
+    h->touchDown(from.x, from.y);
+    for (int i = 1; i <= 8; ++i) {
+        h->touchMove(from.x + (lashes.x - 120 - from.x) * i / 8, from.y + (lashes.y - from.y) * i / 8);
+        h->step();
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (double dx = -120; dx <= 120; dx += 6) {
+            h->touchMove(lashes.x + (pass ? -dx : dx), lashes.y + (pass ? 4 : -4));
+            h->step();
+        }
+    h->touchUp(lashes.x - 120, lashes.y);
+    h->advance(0.5);
+    Bone* lashBone = s->getModel()->getBone("eyelash_1");
+    Bone* left = s->getModel()->getBone("h_eye_1");
+    Bone* right = s->getModel()->getBone("h_eye_2");
+    ASSERT_TRUE(lashBone && left && right);
+    const Rect eyes[] = {salon_test::worldBox(left->getDisplayRenderNode()),
+                         salon_test::worldBox(right->getDisplayRenderNode())};
+    const salon_test::ScreenChange paint({lashBone->getDisplayRenderNode()});
+    // Lashes fan out a little past the eye they stand on.
+    const double margin = 16;
+    int overEyes[2] = {0, 0};
+    for (int e = 0; e < 2; ++e)
+        overEyes[e] = paint.countInside(Rect(eyes[e].getMinX() - margin, lashes.y - 40,
+                                             eyes[e].size.width + 2 * margin, 80));
+    EXPECT_GT(overEyes[0], 20) << "no lashes over her left eye";
+    EXPECT_GT(overEyes[1], 20) << "no lashes over her right eye";
+    const Rect between(eyes[0].getMaxX() + margin, lashes.y - 40,
+                       eyes[1].getMinX() - eyes[0].getMaxX() - 2 * margin, 80);
+    EXPECT_EQ(paint.countInside(between), 0) << "mascara over the bridge of her nose";
+    EXPECT_EQ(paint.count(), overEyes[0] + overEyes[1]) << "mascara off her eyes";
+}
+
 // A hair picked in the grid shows as her hair around her face, in the
 // colour of its card.
 TEST_P(ShippedScreens, APickedHairShowsAroundHerFaceInTheColourOfItsCard) {
