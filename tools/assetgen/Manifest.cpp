@@ -1,5 +1,6 @@
 #include "tools/assetgen/Manifest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -127,7 +128,7 @@ const LookForm kLooks[] = {
     {"star", 1, 0},    {"figure", 1, 0, 2}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
     {"shower", 1, 0},  {"lashes", 1, 0},   {"hairs", 1, 0}, {"drops", 1, 0},  {"disc", 1, 0},
-    {"pair", 1, 0},
+    {"pair", 1, 0},    {"panels", 1, 1},
 };
 
 // The seed of an "auto:KEY" colour: the key's own, so entries on different
@@ -183,6 +184,14 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
         std::vector<std::string> words;
         for (std::string w; ls >> w;) words.push_back(w);
         if (words.empty()) return fail("no look given");
+        int margin = 0;
+        if (words.size() >= 3 && words[words.size() - 2] == "margin") {
+            char* end = nullptr;
+            long v = std::strtol(words.back().c_str(), &end, 10);
+            if (!end || *end || v <= 0 || v > 512) return fail("bad margin '" + words.back() + "'");
+            margin = static_cast<int>(v);
+            words.resize(words.size() - 2);
+        }
         const LookForm* form = nullptr;
         for (const LookForm& s : kLooks)
             if (words[0] == s.name) form = &s;
@@ -205,6 +214,7 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
             if (std::sscanf(f[1].c_str(), "%d%c%d%n", &w, &x, &h, &n) != 3 || x != 'x' ||
                 static_cast<size_t>(n) != f[1].size() || w <= 0 || h <= 0 || w > 4096 || h > 4096)
                 return fail("bad size '" + f[1] + "'");
+            if (2 * margin >= std::min(w, h)) return fail("the margin leaves nothing to draw");
         }
 
         std::vector<Range> ranges;
@@ -221,6 +231,7 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
                 e.width = w;
                 e.height = h;
                 e.look = form->name;
+                e.margin = margin;
                 e.path = path;
                 // Replace back to front so earlier positions stay valid.
                 for (size_t k = ranges.size(); k-- > 0;)

@@ -28,6 +28,9 @@
 //     figure C [H [E]] a standing figure: skin C, hair H and eyes E (brown
 //                      hair and dark blue eyes when left out), lips, dress
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin
+//     panels C N       the outlines (colour C) of the N bands "regions" fills
+//                      in a picture of the same size, so paint kept to the
+//                      regions is seen to stop at a line
 //     sheet R C        R rows x C columns of numbered frames, each its own colour
 //                      (the label, when given, is written over each frame's number)
 //     mask             a white disc whose alpha falls off to the edge
@@ -42,6 +45,8 @@
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels
 //     sound            a short valid sound file of the kind the extension names
+//   Any look may end in "margin N": it is drawn N pixels in from every edge
+//   and the rim of the picture stays clear (room around a button's face).
 //   C is "#rrggbb", "#rrggbbaa", "auto" (a hue picked from the entry's
 //   numbers and line, so items and tools of one family tell apart) or
 //   "auto:KEY" (a hue picked from KEY and the numbers alone, so an item's
@@ -68,7 +73,8 @@ struct Entry {
     int height = 0;
     std::string look;
     std::vector<Rgba> colours;
-    std::vector<int> numbers;  // sheet rows and columns
+    std::vector<int> numbers;  // sheet rows and columns, panel count
+    int margin = 0;            // clear pixels around the drawn look
     std::string label;
     int line = 0;
     bool isSound() const { return look == "sound"; }

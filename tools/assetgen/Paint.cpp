@@ -149,6 +149,16 @@ void stroke(Work& wk, Rgba c, double x0, double y0, double x1, double y1, double
 }
 
 // Symmetric about the vertical middle, so a mirrored car reads the same.
+// Band i of n side by side inside a clear margin of an eighth of the
+// smaller side: where "regions" fills and "panels" outlines.
+struct Band {
+    double x0, y0, x1, y1;
+};
+Band band(double W, double H, int n, int i) {
+    const double m = std::max(2.0, std::min(W, H) / 8);
+    return {m + (W - 2 * m) * i / n, m, m + (W - 2 * m) * (i + 1) / n, H - m};
+}
+
 void car(Work& wk, Rgba body) {
     double W = wk.w, H = wk.h;
     double r = H * 0.16;
@@ -166,6 +176,21 @@ void car(Work& wk, Rgba body) {
 }  // namespace
 
 Canvas paint(const Entry& e) {
+    if (e.margin > 0) {
+        Entry inner = e;
+        inner.margin = 0;
+        inner.width -= 2 * e.margin;
+        inner.height -= 2 * e.margin;
+        const Canvas face = paint(inner);
+        Canvas out;
+        out.width = e.width;
+        out.height = e.height;
+        out.rgba.assign(static_cast<size_t>(e.width) * e.height * 4, 0);
+        for (int y = 0; y < face.height; ++y)
+            std::memcpy(&out.rgba[(static_cast<size_t>(y + e.margin) * e.width + e.margin) * 4],
+                        &face.rgba[static_cast<size_t>(y) * face.width * 4], static_cast<size_t>(face.width) * 4);
+        return out;
+    }
     Work wk(e.width, e.height);
     const double W = e.width, H = e.height;
     Rgba c0 = e.colours.empty() ? Rgba{255, 255, 255, 255} : e.colours[0];
@@ -240,14 +265,27 @@ Canvas paint(const Entry& e) {
         labelH = std::min(H * 0.06, 40.0);
         labelW = W * 0.45;
     } else if (e.look == "regions") {
-        // Transparent margin of an eighth of the smaller side, then equal bands.
-        double m = std::max(2.0, std::min(W, H) / 8);
-        size_t n = e.colours.size();
-        for (size_t i = 0; i < n; ++i) {
-            double x0 = m + (W - 2 * m) * i / n, x1 = m + (W - 2 * m) * (i + 1) / n;
-            box(wk, e.colours[i], x0, m, x1, H - m);
+        const int n = static_cast<int>(e.colours.size());
+        for (int i = 0; i < n; ++i) {
+            const Band b = band(W, H, n, i);
+            box(wk, e.colours[i], b.x0, b.y0, b.x1, b.y1);
         }
         labelInk = Rgba{255, 255, 255, 255};
+    } else if (e.look == "panels") {
+        // A line along every edge of every band, astride it, so the edge of
+        // what is painted inside a band lies under the line.
+        const double half = std::max(1.0, std::min(W, H) / 120);
+        for (int i = 0; i < e.numbers[0]; ++i) {
+            const Band b = band(W, H, e.numbers[0], i);
+            box(wk, c0, b.x0 - half, b.y0 - half, b.x1 + half, b.y0 + half);
+            box(wk, c0, b.x0 - half, b.y1 - half, b.x1 + half, b.y1 + half);
+            box(wk, c0, b.x0 - half, b.y0 - half, b.x0 + half, b.y1 + half);
+            box(wk, c0, b.x1 - half, b.y0 - half, b.x1 + half, b.y1 + half);
+        }
+        // The name small across the middle, over what is painted there.
+        labelH = H * 0.14;
+        labelW = W * 0.6;
+        labelInk = c0;
     } else if (e.look == "sheet") {
         int rows = e.numbers[0], cols = e.numbers[1];
         double fw = W / cols, fh = H / rows;

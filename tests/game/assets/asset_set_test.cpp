@@ -445,6 +445,14 @@ TEST(AssetManifest, RangesExpandIntoEntriesAndLabelsFollowTheNumbers) {
     EXPECT_EQ(m.entries[1].label, "2");
     EXPECT_EQ(m.entries[0].line, 3);
     EXPECT_TRUE(m.entries.back().isSound());
+    // A look's trailing "margin N" is kept apart from its arguments.
+    const assetgen::Manifest margin =
+        assetgen::parseManifest("b.png | 20x20 | round #ff0000 margin 3 \"b\"\np.png | 20x20 | panels #000000 3\n", "m.txt");
+    ASSERT_EQ(margin.error, "");
+    EXPECT_EQ(margin.entries[0].margin, 3);
+    EXPECT_EQ(margin.entries[0].colours.size(), 1u);
+    EXPECT_EQ(margin.entries[0].label, "b");
+    EXPECT_EQ(margin.entries[1].numbers, std::vector<int>{3});
     // "auto" colours differ between neighbours of a range.
     EXPECT_FALSE(m.entries[3].colours[0].r == m.entries[4].colours[0].r &&
                  m.entries[3].colours[0].g == m.entries[4].colours[0].g &&
@@ -489,6 +497,8 @@ TEST(AssetManifest, BrokenLinesAreRefusedWithTheirLineNumber) {
         {"a{3..1}.png | 4x4 | rect #ffffff\n", "m.txt:1: bad range {3..1}"},
         {"a.mp3 | 4x4 | sound\n", "m.txt:1: a sound has no size: write '-'"},
         {"s.png | 30x30 | sheet 4 4\n", "m.txt:1: sheet size must divide by its rows and columns"},
+        {"a.png | 8x8 | round #ffffff margin x\n", "m.txt:1: bad margin 'x'"},
+        {"a.png | 8x8 | round #ffffff margin 4\n", "m.txt:1: the margin leaves nothing to draw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,12 +1,21 @@
 // The bag module on the shipped asset set: in the bag show the next button
-// stands under the map button, clear of the right edge, on every frame size
-// of the screen table; in the design studio every sticker and every pattern
-// looks like its icon in the item panel.
+// stands under the map button, clear of the right edge, and the full-screen
+// view of the bag covers the screen with its buttons clear of the edges, on
+// every frame size of the screen table; in the design studio every sticker
+// and every pattern looks like its icon in the item panel, every item and
+// category stands clear of the screen's edges, and every bag shows a line
+// where its paint stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "communal/scribble/ScribblePattern.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 #include "other/EditControl.h"
@@ -21,6 +30,8 @@
 using namespace engine;
 using salon_test::DrawnFrame;
 using salon_test::Pixel;
+using salon_test::ScreenChange;
+using salon_test::inside;
 using salon_test::worldBox;
 using salon_test::PhoneFrame;
 
@@ -37,6 +48,16 @@ Vec2 colourSpot(Node* n) {
 }
 std::string text(const Pixel& p) {
     return std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b);
+}
+std::string text(const Rect& r) {
+    return std::to_string(r.getMinX()) + ".." + std::to_string(r.getMaxX()) + " x " + std::to_string(r.getMinY()) +
+           ".." + std::to_string(r.getMaxY());
+}
+// The visible screen, `margin` points in from every edge.
+Rect screenInset(double margin) {
+    const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    return Rect(origin.x + margin, origin.y + margin, visible.width - 2 * margin, visible.height - 2 * margin);
 }
 
 class BagShowButtons : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
@@ -61,6 +82,51 @@ TEST_P(BagShowButtons, NextStandsUnderTheMapClearOfTheEdge) {
     EXPECT_LE(n.getMaxX(), right - 11 + 0.01) << "next reaches " << n.getMaxX() << " of " << right;
     EXPECT_LE(n.getMaxX(), m.getMaxX() + 0.01);
     EXPECT_NEAR(n.getMidX(), m.getMidX(), 0.01);
+}
+
+// A tap on the designed bag opens its full-screen view: the view's picture
+// covers every pixel of the screen (none of the layout's bare colour shows
+// above or below it on a tall phone) and its close and camera buttons are
+// seen whole, clear of the screen's edges.
+TEST_P(BagShowButtons, TheFullScreenViewCoversTheScreenWithItsButtonsClearOfTheEdges) {
+    BagShowScene::resetBagDesignState();
+    BagShowScene::s_BagDesignReseted = false;  // no story over the bag
+    Bag* designed = Bag::create(2);
+    designed->retain();
+    BagShowScene::s_Bag = designed;
+    BagShowScene* show = play<BagShowScene>(BagShowScene::scene(), 1.5);
+    ASSERT_NE(show, nullptr);
+    const Vec2 bag = middle(designed->getBaseSprite());
+    h->tap(bag.x, bag.y);
+    h->advance(0.5);
+    ui::Layout* view = show->getDisplayLayout();
+    ASSERT_NE(view, nullptr);
+
+    const Color3B bare = view->getBackGroundColor();
+    const Pixel bareColour{bare.r, bare.g, bare.b, 255};
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    int bareRows = 0;
+    for (int row = 0; row < seen.height(); ++row) {
+        int bareInRow = 0;
+        for (int x = 0; x < seen.width(); ++x)
+            if (seen.pixel(x, row).distance(bareColour) < 10) ++bareInRow;
+        if (bareInRow > seen.width() / 2) ++bareRows;
+    }
+    EXPECT_EQ(bareRows, 0) << "frame rows of the view's bare colour of " << seen.height();
+
+    int buttons = 0;
+    for (Node* child : view->getChildren()) {
+        auto* button = dynamic_cast<ui::Button*>(child);
+        if (!button) continue;
+        ++buttons;
+        const ScreenChange change({button});
+        EXPECT_GT(change.count(), 0) << "button " << buttons << " is not seen";
+        EXPECT_TRUE(inside(change.bounds(), screenInset(5)))
+            << "button " << buttons << " seen at " << text(change.bounds()) << " on a screen of "
+            << text(screenInset(0));
+    }
+    EXPECT_EQ(buttons, 2);  // close and camera
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, BagShowButtons, ::testing::ValuesIn(salon_test::kScreenFrames),
@@ -99,6 +165,40 @@ protected:
         h->advance(1.5);
     }
 };
+
+class BagItemsOnFrames : public BagItems, public ::testing::WithParamInterface<PhoneFrame> {
+protected:
+    PhoneFrame frame() const override { return GetParam(); }
+};
+
+// Every category of the bar and every item of each category's panel, the
+// chosen one with its mark, is seen whole and clear of the screen's edges
+// while the lists stand still.
+TEST_P(BagItemsOnFrames, EveryCategoryAndItemIsSeenClearOfTheScreenEdges) {
+    BagDesignScene* d = studio();
+    ASSERT_NE(d, nullptr);
+    const Rect clear = screenInset(4);
+    ASSERT_NE(d->getCategoryList(), nullptr);
+    const std::vector<Node*> categories(d->getCategoryList()->getInnerContainer()->getChildren().begin(),
+                                        d->getCategoryList()->getInnerContainer()->getChildren().end());
+    ASSERT_EQ(categories.size(), 5u);
+    for (Node* category : categories) {
+        tapOn(category);
+        ui::ListView* panel = d->getItemPanel();
+        ASSERT_NE(panel, nullptr) << category->getName();
+        EXPECT_EQ(panel->getInnerContainer()->getChildrenCount(), 3u) << category->getName();
+        // The category with its mark and all the panel's items at once: the
+        // box around all of them is clear exactly when each one is.
+        const ScreenChange seen({category, panel->getInnerContainer()});
+        EXPECT_TRUE(inside(seen.bounds(), clear))
+            << category->getName() << " and its items seen at " << text(seen.bounds()) << " on "
+            << text(screenInset(0));
+        tapOn(category);  // closed again for the next
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, BagItemsOnFrames, ::testing::ValuesIn(salon_test::kScreenFrames),
+                         salon_test::frameName);
 
 TEST_F(BagItems, EveryStickerLooksLikeItsIcon) {
     BagDesignScene* d = studio();
@@ -147,5 +247,85 @@ TEST_F(BagItems, EveryPatternPaintsTheColourOfItsIcon) {
         }
     }
 }
+
+// Each bag on its own, painting on: a stroke from the middle of each of
+// its regions (read from the region map, 3.png) across the whole bag
+// colours that region only (each region gets another pattern), and on
+// both sides the paint stops at a line the player sees (the outline
+// picture's), not on the bare body.
+class BagRegionLines : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BagRegionLines, PaintStopsAtALineOnBothSidesOfItsRegion) {
+    const int id = GetParam();
+    Scene* scene = Scene::create();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    Bag* bag = Bag::create(id);
+    bag->setPosition(Vec2(320, 480));
+    layer->addChild(bag);
+    h->runScene(scene);
+    h->advance(0.1);
+    ASSERT_NE(bag->getPaintNode(), nullptr);
+    bag->setEnableScribble(true);
+
+    Image* map = new Image();
+    ASSERT_TRUE(map->initWithImageFile("bagDesign/bag/" + std::to_string(id) + "/3.png"));
+    const int w = map->getWidth(), hgt = map->getHeight();
+    // A row a quarter down the picture, above the name in its middle.
+    const int row = hgt / 4;
+    struct Span {
+        int from, to;  // picture columns, to exclusive
+    };
+    std::vector<Span> regions;
+    uint32_t last = 0;
+    for (int x = 0; x < w; ++x) {
+        const unsigned char* p = map->getData() + (static_cast<size_t>(row) * w + x) * 4;
+        const uint32_t colour = p[3] ? (p[0] << 16 | p[1] << 8 | p[2] | 1u << 24) : 0;
+        if (colour && colour != last) regions.push_back({x, x + 1});
+        if (colour && colour == last) regions.back().to = x + 1;
+        last = colour;
+    }
+    map->release();
+    ASSERT_GE(regions.size(), 2u);
+
+    Sprite* body = bag->getBaseSprite();
+    auto world = [&](double column) { return body->convertToWorldSpace(Vec2(column, hgt - row - 0.5)); };
+    const Pixel bare = DrawnFrame().at(world((regions[0].from + regions[0].to) / 2.0));
+    int pattern = 0;
+    for (const Span& region : regions) {
+        SCOPED_TRACE("region " + std::to_string(region.from) + ".." + std::to_string(region.to));
+        // Each region its own colour, so one's paint does not run on into
+        // a neighbour's.
+        ASSERT_TRUE(bag->getPaintNode()->useTarget(
+            Sprite::create("bagDesign/design/pure/" + std::to_string(pattern++ % 3 + 1) + ".png")));
+        const Vec2 start = world((region.from + region.to) / 2.0);
+        const Vec2 right = world(w - 1), left = world(0);
+        h->drag(start, right, 12);
+        h->drag(start, left, 12);
+        DrawnFrame seen;
+        const Pixel paint = seen.at(start);
+        ASSERT_GT(paint.distance(bare), 40) << "nothing painted: " << text(paint);
+        // Outward from the middle: the paint runs to the region's edge, and
+        // within a few points past its end a line shows.
+        for (const Vec2 end : {right, left}) {
+            const Vec2 step = (end - start) * (1.0 / start.distance(end));
+            Vec2 at = start;
+            while (at.distance(start) < start.distance(end) && seen.at(at).distance(paint) < 24) at = at + step;
+            const double paintedTo = std::abs(at.x - start.x);
+            const double edge = std::abs((end.x > start.x ? world(region.to) : world(region.from)).x - start.x);
+            EXPECT_NEAR(paintedTo, edge, 4) << "paint ends " << paintedTo << " from the middle, the region "
+                                            << edge;
+            bool line = false;
+            for (int k = 0; k < 4 && !line; ++k) {
+                const Pixel p = seen.at(at + step * k);
+                line = p.distance(bare) > 60 && p.distance(paint) > 60;
+            }
+            EXPECT_TRUE(line) << "no line where the paint stops, " << paintedTo << " from the middle: "
+                              << text(seen.at(at)) << " on a body of " << text(bare);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bags, BagRegionLines, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
