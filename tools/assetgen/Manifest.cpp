@@ -184,13 +184,20 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
         std::vector<std::string> words;
         for (std::string w; ls >> w;) words.push_back(w);
         if (words.empty()) return fail("no look given");
-        int margin = 0;
-        if (words.size() >= 3 && words[words.size() - 2] == "margin") {
-            char* end = nullptr;
-            long v = std::strtol(words.back().c_str(), &end, 10);
-            if (!end || *end || v <= 0 || v > 512) return fail("bad margin '" + words.back() + "'");
-            margin = static_cast<int>(v);
-            words.resize(words.size() - 2);
+        // A trailing "margin X" or "margin X Y" (the sides, then top and bottom).
+        int margin[2] = {0, 0};
+        for (size_t n = 2; n >= 1; --n) {
+            if (words.size() < n + 2 || words[words.size() - n - 1] != "margin") continue;
+            for (size_t k = 0; k < n; ++k) {
+                const std::string& t = words[words.size() - n + k];
+                char* end = nullptr;
+                long v = std::strtol(t.c_str(), &end, 10);
+                if (!end || *end || v < 0 || v > 512) return fail("bad margin '" + t + "'");
+                margin[k] = static_cast<int>(v);
+            }
+            if (n == 1) margin[1] = margin[0];
+            words.resize(words.size() - n - 1);
+            break;
         }
         const LookForm* form = nullptr;
         for (const LookForm& s : kLooks)
@@ -214,7 +221,7 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
             if (std::sscanf(f[1].c_str(), "%d%c%d%n", &w, &x, &h, &n) != 3 || x != 'x' ||
                 static_cast<size_t>(n) != f[1].size() || w <= 0 || h <= 0 || w > 4096 || h > 4096)
                 return fail("bad size '" + f[1] + "'");
-            if (2 * margin >= std::min(w, h)) return fail("the margin leaves nothing to draw");
+            if (2 * margin[0] >= w || 2 * margin[1] >= h) return fail("the margin leaves nothing to draw");
         }
 
         std::vector<Range> ranges;
@@ -231,7 +238,8 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
                 e.width = w;
                 e.height = h;
                 e.look = form->name;
-                e.margin = margin;
+                e.marginX = margin[0];
+                e.marginY = margin[1];
                 e.path = path;
                 // Replace back to front so earlier positions stay valid.
                 for (size_t k = ranges.size(); k-- > 0;)

@@ -45,8 +45,9 @@
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels
 //     sound            a short valid sound file of the kind the extension names
-//   Any look may end in "margin N": it is drawn N pixels in from every edge
-//   and the rim of the picture stays clear (room around a button's face).
+//   Any look may end in "margin N" (or "margin X Y"): it is drawn N pixels
+//   in from every edge (X from the sides, Y from the top and bottom) and the
+//   rim of the picture stays clear (room around a button's face).
 //   C is "#rrggbb", "#rrggbbaa", "auto" (a hue picked from the entry's
 //   numbers and line, so items and tools of one family tell apart) or
 //   "auto:KEY" (a hue picked from KEY and the numbers alone, so an item's
@@ -74,7 +75,7 @@ struct Entry {
     std::string look;
     std::vector<Rgba> colours;
     std::vector<int> numbers;  // sheet rows and columns, panel count
-    int margin = 0;            // clear pixels around the drawn look
+    int marginX = 0, marginY = 0;  // clear pixels beside and above/below the drawn look
     std::string label;
     int line = 0;
     bool isSound() const { return look == "sound"; }

@@ -176,18 +176,18 @@ void car(Work& wk, Rgba body) {
 }  // namespace
 
 Canvas paint(const Entry& e) {
-    if (e.margin > 0) {
+    if (e.marginX > 0 || e.marginY > 0) {
         Entry inner = e;
-        inner.margin = 0;
-        inner.width -= 2 * e.margin;
-        inner.height -= 2 * e.margin;
+        inner.marginX = inner.marginY = 0;
+        inner.width -= 2 * e.marginX;
+        inner.height -= 2 * e.marginY;
         const Canvas face = paint(inner);
         Canvas out;
         out.width = e.width;
         out.height = e.height;
         out.rgba.assign(static_cast<size_t>(e.width) * e.height * 4, 0);
         for (int y = 0; y < face.height; ++y)
-            std::memcpy(&out.rgba[(static_cast<size_t>(y + e.margin) * e.width + e.margin) * 4],
+            std::memcpy(&out.rgba[(static_cast<size_t>(y + e.marginY) * e.width + e.marginX) * 4],
                         &face.rgba[static_cast<size_t>(y) * face.width * 4], static_cast<size_t>(face.width) * 4);
         return out;
     }

@@ -445,14 +445,18 @@ TEST(AssetManifest, RangesExpandIntoEntriesAndLabelsFollowTheNumbers) {
     EXPECT_EQ(m.entries[1].label, "2");
     EXPECT_EQ(m.entries[0].line, 3);
     EXPECT_TRUE(m.entries.back().isSound());
-    // A look's trailing "margin N" is kept apart from its arguments.
-    const assetgen::Manifest margin =
-        assetgen::parseManifest("b.png | 20x20 | round #ff0000 margin 3 \"b\"\np.png | 20x20 | panels #000000 3\n", "m.txt");
+    // A look's trailing "margin N" or "margin X Y" is kept apart from its
+    // arguments.
+    const assetgen::Manifest margin = assetgen::parseManifest(
+        "b.png | 20x20 | round #ff0000 margin 3 \"b\"\np.png | 20x20 | panels #000000 3 margin 2 5\n", "m.txt");
     ASSERT_EQ(margin.error, "");
-    EXPECT_EQ(margin.entries[0].margin, 3);
+    EXPECT_EQ(margin.entries[0].marginX, 3);
+    EXPECT_EQ(margin.entries[0].marginY, 3);
     EXPECT_EQ(margin.entries[0].colours.size(), 1u);
     EXPECT_EQ(margin.entries[0].label, "b");
     EXPECT_EQ(margin.entries[1].numbers, std::vector<int>{3});
+    EXPECT_EQ(margin.entries[1].marginX, 2);
+    EXPECT_EQ(margin.entries[1].marginY, 5);
     // "auto" colours differ between neighbours of a range.
     EXPECT_FALSE(m.entries[3].colours[0].r == m.entries[4].colours[0].r &&
                  m.entries[3].colours[0].g == m.entries[4].colours[0].g &&
@@ -499,6 +503,7 @@ TEST(AssetManifest, BrokenLinesAreRefusedWithTheirLineNumber) {
         {"s.png | 30x30 | sheet 4 4\n", "m.txt:1: sheet size must divide by its rows and columns"},
         {"a.png | 8x8 | round #ffffff margin x\n", "m.txt:1: bad margin 'x'"},
         {"a.png | 8x8 | round #ffffff margin 4\n", "m.txt:1: the margin leaves nothing to draw"},
+        {"a.png | 8x20 | round #ffffff margin 1 10\n", "m.txt:1: the margin leaves nothing to draw"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
