@@ -71,6 +71,11 @@ TEST_P(ShippedStreet, AboveTheSceneryThereIsNothingButSkyAndTheBar) {
     ASSERT_GE(buttons.size(), 2u);
     const Pixel sky{0x9f, 0xd0, 0xff, 255};
     const Size visible = Director::getInstance()->getVisibleSize();
+    // The buttons themselves stand wholly on the screen.
+    for (const Rect& b : buttons)
+        EXPECT_TRUE(b.getMinX() + 3 >= 0 && b.getMaxX() - 3 <= visible.width && b.getMinY() + 3 >= 0 &&
+                    b.getMaxY() - 3 <= visible.height)
+            << "a bar button at " << b.origin.x << ", " << b.origin.y << " runs off the screen";
     DrawnFrame seen;
     ASSERT_TRUE(seen.valid());
     int off = 0;
