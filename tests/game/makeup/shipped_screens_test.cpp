@@ -66,6 +66,8 @@ bool near(const Rgba& x, const Rgba& y) {
            std::abs(x.a - y.a) <= 3;
 }
 
+Rgba rgba(const salon_test::Pixel& p) { return {p.r, p.g, p.b, p.a}; }
+
 // A node's box in window points.
 Rect worldBox(Node* n) {
     const Size s = n->getContentSize();
@@ -239,9 +241,14 @@ TEST_P(ShippedScreens, EachBlusherPaintsItsOwnColourOnBothCheeks) {
             ASSERT_NE(tool, nullptr);
             ASSERT_EQ(tool->getChildByTag(MakeUpScene::kRewardBadgeTag), nullptr);
             const Size size = tool->getContentSize();
-            const Rgba colour = onScreen(tool->convertToWorldSpace(Vec2(size.width / 2, size.height - 12)));
             const Vec2 cheeks[] = {boneAt("blusher_1"), boneAt("blusher_2")};
-            const Rgba skin[] = {onScreen(cheeks[0]), onScreen(cheeks[1])};
+            Rgba colour, skin[2];
+            {
+                const salon_test::DrawnFrame before;
+                colour = rgba(before.at(tool->convertToWorldSpace(Vec2(size.width / 2, size.height - 12))));
+                skin[0] = rgba(before.at(cheeks[0]));
+                skin[1] = rgba(before.at(cheeks[1]));
+            }
             const Vec2 from = centreOf(tool);
             h->touchDown(from.x, from.y);
             for (int i = 1; i <= 8; ++i) {
@@ -255,6 +262,7 @@ TEST_P(ShippedScreens, EachBlusherPaintsItsOwnColourOnBothCheeks) {
             h->touchUp(cheeks[1].x + 30, cheeks[1].y);
             h->advance(0.5);
             constexpr double kBlush = 0xa0 / 255.0;
+            const salon_test::DrawnFrame after;
             for (int side = 0; side < 2; ++side) {
                 SCOPED_TRACE(side == 0 ? "left cheek" : "right cheek");
                 auto over = [&](int paint, int under) {
@@ -262,7 +270,7 @@ TEST_P(ShippedScreens, EachBlusherPaintsItsOwnColourOnBothCheeks) {
                 };
                 const Rgba want{over(colour.r, skin[side].r), over(colour.g, skin[side].g),
                                 over(colour.b, skin[side].b), 255};
-                const Rgba seen = onScreen(cheeks[side]);
+                const Rgba seen = rgba(after.at(cheeks[side]));
                 EXPECT_TRUE(std::abs(seen.r - want.r) <= 4 && std::abs(seen.g - want.g) <= 4 &&
                             std::abs(seen.b - want.b) <= 4)
                     << seen << " where the tool's colour " << colour << " over " << skin[side] << " gives " << want;
