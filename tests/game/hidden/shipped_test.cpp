@@ -1,8 +1,9 @@
 // The hidden-object game on the shipped asset set, on every frame size of
 // the screen table: the task bubble stands wholly on the screen with the
 // asked-for thing's icon in its middle and over none of the things, the
-// icon looks like the thing the player must find on the panel, and no
-// button of the bar hides the name written on the background.
+// icon looks like the thing the player must find on the panel, the first
+// game's prompt hides none of the things, and no button of the bar hides
+// the name written on the background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,21 @@ TEST_P(ShippedHidd, TheTaskBubbleIsOnScreenWithTheThingsIconInIt) {
     const Pixel onThing = seen.at(colourSpot(worldBox(asked)));
     EXPECT_LE(onIcon.distance(onThing), 12) << "the icon " << onIcon.r << " " << onIcon.g << " " << onIcon.b
                                             << ", the thing " << onThing.r << " " << onThing.g << " " << onThing.b;
+}
+
+// The first game's prompt (the mask over the panel and the finger showing
+// the way to the bag) leaves every thing to be found in sight.
+TEST_P(ShippedHidd, TheFirstGamesPromptHidesNoThing) {
+    UserDefault::getInstance()->setBoolForKey("hidd_first", true);
+    HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.0);
+    ASSERT_NE(game, nullptr);
+    h->tap(320, 480);
+    h->advance(2.5);
+    ASSERT_NE(game->getPromptMask(), nullptr);
+    ASSERT_FALSE(game->getItems().empty());
+    const ScreenChange seen({game->getPromptMask()});
+    for (TargetRectMoveItem* item : game->getItems())
+        EXPECT_EQ(seen.countInside(worldBox(item)), 0) << "the prompt lies over thing " << item->getTag();
 }
 
 // The name written across the background (its ink: the pixels of the
