@@ -366,6 +366,23 @@ Canvas paint(const Entry& e) {
             ellipse(wk, glint, cx - r * 0.35, cy - r * 0.3, r * 0.28, r * 0.28);
         }
         labelled = false;
+    } else if (e.look == "lids") {
+        // Closed eyes: a lid of colour C over the whole picture and a dark
+        // closed lash line curving down under each eye, the eyes 18% and
+        // 82% across (the care faces' eyes, 75 points either side of a
+        // 230-point picture's middle).
+        ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
+        const Rgba lash{42, 32, 32, 255};
+        const double hw = W * 0.15, half = std::max(1.0, H / 20);
+        for (double cx : {W * 0.18, W * 0.82}) {
+            auto at = [&](double u) { return std::make_pair(cx + u * hw, H * 0.45 + (1 - u * u) * H * 0.18); };
+            for (int i = 0; i < 12; ++i) {
+                auto [x0, y0] = at(-1 + i / 6.0);
+                auto [x1, y1] = at(-1 + (i + 1) / 6.0);
+                stroke(wk, lash, x0, y0, x1, y1, half);
+            }
+        }
+        labelled = false;
     } else if (e.look == "clear") {
         labelled = false;
     }

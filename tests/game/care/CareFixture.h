@@ -311,6 +311,29 @@ protected:
         }
     }
 
+    // Her closed eyes as the player sees them, `lid` being the closed-eye
+    // bone's display: a dark closed lash line in the lower half of the lid
+    // under each eye (18% and 82% across), and over her nose the lid's
+    // own colour from top to bottom, no rim of a box.
+    static void expectClosedLashLinesNotABox(engine::Node* lid) {
+        ASSERT_NE(lid, nullptr);
+        const engine::Vec2 a = lid->convertToWorldSpace(engine::Vec2(0, 0));
+        const double w = lid->getContentSize().width, hgt = lid->getContentSize().height;
+        auto dark = [](const salon_test::Pixel& p) { return p.distance(salon_test::Pixel{42, 32, 32, 255}) <= 40; };
+        const salon_test::DrawnFrame frame;
+        for (double eye : {0.18, 0.82}) {
+            const double ex = a.x + w * eye;
+            EXPECT_FALSE(frame.runsAlong(engine::Vec2(ex, a.y + 2), engine::Vec2(ex, a.y + hgt / 2), dark).empty())
+                << "no closed lash line under the eye " << eye << " across";
+        }
+        const salon_test::Pixel middle = frame.at(engine::Vec2(a.x + w / 2, a.y + hgt / 2));
+        EXPECT_TRUE(frame
+                        .runsAlong(engine::Vec2(a.x + w / 2, a.y + 1), engine::Vec2(a.x + w / 2, a.y + hgt - 1),
+                                   [&](const salon_test::Pixel& p) { return p.distance(middle) > 20; })
+                        .empty())
+            << "the closed eyes are a box with a rim";
+    }
+
     // The eye tests draw the closed eyes in magenta: whether the player
     // sees magenta at the middle of `picture` in the frame drawn now.
     static bool magentaSeenOn(engine::Node* picture) {

@@ -276,5 +276,15 @@ TEST_F(BathAssetsTest, EveryToolThatWorksOnHerFaceShowsItWhereItPasses) {
                       0.5);
 }
 
+TEST_F(BathAssetsTest, HerClosedEyesShowClosedLashesNotABox) {
+    ASSERT_NE(start(), nullptr);
+    goPage(3);
+    // A washer at work below her face keeps her eyes shut.
+    pull(tool(3, 1), model()->convertToWorldSpace(Vec2(0, -250)));
+    h->advance(0.5);
+    expectClosedLashLinesNotABox(display("h_close_eye"));
+    release();
+}
+
 }  // namespace
 }  // namespace care_test

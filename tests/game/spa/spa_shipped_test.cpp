@@ -244,5 +244,14 @@ TEST_F(SpaShippedTest, ARinsesWaterDropsAreSeenAsDropsNotAFilmOverHerFace) {
     EXPECT_LT(wet, static_cast<int>(before.at.size()) / 3) << "the drops are a film over her face";
 }
 
+TEST_F(SpaShippedTest, HerClosedEyesShowClosedLashesNotABox) {
+    ASSERT_NE(start(), nullptr);
+    // A cleanser at work below her face keeps her eyes shut.
+    pull(tool(1, 1), model()->convertToWorldSpace(Vec2(0, -250)));
+    h->advance(0.5);
+    expectClosedLashLinesNotABox(display("h_close_eye"));
+    release();
+}
+
 }  // namespace
 }  // namespace spa_test
