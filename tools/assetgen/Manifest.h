@@ -41,8 +41,9 @@
 //                      across: a thin lid line and seven lashes each
 //     hairs C          three thin strands standing up, slightly fanned
 //     drops C          water drops scattered over an ellipse
-//     lids C           closed eyes: a lid of colour C, a dark closed lash line
-//                      under each eye, 18% and 82% across
+//     lids C           closed eyes: a lid of colour C and a dark closed lash
+//                      line over each eye, 18% and 82% across
+//     whites C         the whites of two eyes, 18% and 82% across
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

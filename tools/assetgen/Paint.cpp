@@ -367,11 +367,11 @@ Canvas paint(const Entry& e) {
         }
         labelled = false;
     } else if (e.look == "lids") {
-        // Closed eyes: a lid of colour C over the whole picture and a dark
-        // closed lash line curving down under each eye, the eyes 18% and
-        // 82% across (the care faces' eyes, 75 points either side of a
-        // 230-point picture's middle).
-        ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
+        // Closed eyes: a lid of colour C over each eye and a dark closed lash
+        // line curving down under it, the eyes 18% and 82% across (the care
+        // faces' eyes, 75 points either side of a 230-point picture's
+        // middle); nothing over the nose between them.
+        for (double cx : {W * 0.18, W * 0.82}) ellipse(wk, c0, cx, H / 2, W * 0.18, H / 2);
         const Rgba lash{42, 32, 32, 255};
         const double hw = W * 0.15, half = std::max(1.0, H / 20);
         for (double cx : {W * 0.18, W * 0.82}) {
@@ -382,6 +382,11 @@ Canvas paint(const Entry& e) {
                 stroke(wk, lash, x0, y0, x1, y1, half);
             }
         }
+        labelled = false;
+    } else if (e.look == "whites") {
+        // The whites of two eyes, 18% and 82% across as the lids', each an
+        // ellipse a third of the width; skin shows between them.
+        for (double cx : {W * 0.18, W * 0.82}) ellipse(wk, c0, cx, H / 2, W * 0.17, H / 2);
         labelled = false;
     } else if (e.look == "clear") {
         labelled = false;

@@ -311,10 +311,17 @@ protected:
         }
     }
 
+    // Between her open eyes, on the bridge of her nose (75 points either
+    // side of it in `model`'s space), the player sees no white of an eye.
+    static void expectNoWhiteBetweenHerEyes(engine::Node* model, double eyeHeight) {
+        const salon_test::Pixel seen = salon_test::DrawnFrame().at(model->convertToWorldSpace(engine::Vec2(0, eyeHeight)));
+        EXPECT_GT(seen.distance(salon_test::Pixel{255, 255, 255, 255}), 40) << "her eyes are joined by their whites";
+    }
+
     // Her closed eyes as the player sees them, `lid` being the closed-eye
     // bone's display: a dark closed lash line in the lower half of the lid
-    // under each eye (18% and 82% across), and over her nose the lid's
-    // own colour from top to bottom, no rim of a box.
+    // under each eye (18% and 82% across), and over her nose one colour
+    // up to the lid's top, no rim of a box.
     static void expectClosedLashLinesNotABox(engine::Node* lid) {
         ASSERT_NE(lid, nullptr);
         const engine::Vec2 a = lid->convertToWorldSpace(engine::Vec2(0, 0));
@@ -328,7 +335,7 @@ protected:
         }
         const salon_test::Pixel middle = frame.at(engine::Vec2(a.x + w / 2, a.y + hgt / 2));
         EXPECT_TRUE(frame
-                        .runsAlong(engine::Vec2(a.x + w / 2, a.y + 1), engine::Vec2(a.x + w / 2, a.y + hgt - 1),
+                        .runsAlong(engine::Vec2(a.x + w / 2, a.y + hgt / 2), engine::Vec2(a.x + w / 2, a.y + hgt - 1),
                                    [&](const salon_test::Pixel& p) { return p.distance(middle) > 20; })
                         .empty())
             << "the closed eyes are a box with a rim";

@@ -286,5 +286,10 @@ TEST_F(BathAssetsTest, HerClosedEyesShowClosedLashesNotABox) {
     release();
 }
 
+TEST_F(BathAssetsTest, HerEyesAreTwoEyesNotJoinedByTheirWhites) {
+    ASSERT_NE(start(), nullptr);
+    expectNoWhiteBetweenHerEyes(model(), model()->getBone("h_white_eye")->getBoneData()->y);
+}
+
 }  // namespace
 }  // namespace care_test

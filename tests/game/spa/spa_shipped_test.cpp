@@ -253,5 +253,10 @@ TEST_F(SpaShippedTest, HerClosedEyesShowClosedLashesNotABox) {
     release();
 }
 
+TEST_F(SpaShippedTest, HerEyesAreTwoEyesNotJoinedByTheirWhites) {
+    ASSERT_NE(start(), nullptr);
+    expectNoWhiteBetweenHerEyes(model(), model()->getBone("h_white_eye")->getBoneData()->y);
+}
+
 }  // namespace
 }  // namespace spa_test
