@@ -291,5 +291,31 @@ TEST_F(BathAssetsTest, HerEyesAreTwoEyesNotJoinedByTheirWhites) {
     expectNoWhiteBetweenHerEyes(model(), model()->getBone("h_white_eye")->getBoneData()->y);
 }
 
+TEST_F(BathAssetsTest, TheBathWaterAndItsFlowersCarryNoWriting) {
+    ASSERT_NE(start(), nullptr);
+    goPage(2);
+    for (int bomb = 1; bomb <= 4; ++bomb) {
+        pull(tool(2, bomb), Vec2(320, 280));
+        release();
+        h->advance(3.0);
+        Sprite* water = bath->getWaterSprite();
+        ASSERT_NE(water, nullptr);
+        ASSERT_FALSE(water->getChildren().empty());
+        auto* flowers = dynamic_cast<Sprite*>(water->getChildren().front());
+        for (Sprite* picture : {water, flowers}) {
+            ASSERT_NE(picture, nullptr);
+            // Across the middle of the picture, where a word would stand:
+            // one colour.
+            Texture2D* t = picture->getTexture();
+            ASSERT_NE(t, nullptr);
+            const int w = t->getPixelsWide(), row = t->getPixelsHigh() / 2;
+            const uint32_t middle = t->getPixels()[static_cast<size_t>(row) * w + w / 2];
+            int other = 0;
+            for (int x = w / 4; x < w * 3 / 4; ++x) other += t->getPixels()[static_cast<size_t>(row) * w + x] != middle;
+            EXPECT_EQ(other, 0) << "bomb " << bomb << (picture == water ? ": the water" : ": the flowers");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace care_test
