@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,12 @@
 
 namespace salon_test {
 
+// How many of the lines (calls the Java side saw, log lines) hold `needle`.
+inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
+}
+
 class GameTest : public HarnessTest {
 public:
     // A new game with the given model, as the home scene starts one: the
@@ -43,6 +50,21 @@ public:
         data->setMakeUpSprite(nullptr);
         data->setEyeShadowSprite(nullptr);
         data->setModelId(model);
+    }
+
+    // The first child of `scene` that is a T (the game's screens are a
+    // layer in a scene), or null.
+    template <class T>
+    static T* layerOf(engine::Scene* scene) {
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
+    // That layer of the running scene, or null.
+    template <class T>
+    static T* runningLayer() {
+        return layerOf<T>(engine::Director::getInstance()->getRunningScene());
     }
 
 protected:
@@ -126,21 +148,6 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
         EXPECT_TRUE(image->saveToFile(root + path, rgb)) << path;
         return root + path;
-    }
-
-    // The first child of `scene` that is a T (the game's screens are a
-    // layer in a scene), or null.
-    template <class T>
-    static T* layerOf(engine::Scene* scene) {
-        if (!scene) return nullptr;
-        for (engine::Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
-    }
-    // That layer of the running scene, or null.
-    template <class T>
-    static T* runningLayer() {
-        return layerOf<T>(engine::Director::getInstance()->getRunningScene());
     }
 
     static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }

@@ -42,10 +42,7 @@
 
 namespace bag_test {
 
-inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
-}
+using salon_test::countContaining;
 
 const char* const kVoices[] = {"sound/model/Make/make_i like the look.mp3",
                                "sound/model/Make/make_style of the season.mp3", "sound/model/Make/make_wow.mp3"};

@@ -70,10 +70,7 @@ inline std::vector<std::string> bonesOf(const std::string& category) {
     return {category + "_1"};
 }
 
-inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
-}
+using salon_test::countContaining;
 
 // Playing the dress-up and the scenes around it: taps where a node is seen,
 // waiting for a scene switch.

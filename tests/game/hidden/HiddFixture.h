@@ -60,10 +60,7 @@ const char* const kDoneVoice = "sound/model/HIDD/HIDD_thank you, you are the bes
 const char* const kGot = "sound/ui/got.mp3";
 const char* const kWrong = "sound/ui/tap_pointout.mp3";
 
-inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
-}
+using salon_test::countContaining;
 inline int indexOf(const std::vector<std::string>& lines, const std::string& needle) {
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].find(needle) != std::string::npos) return static_cast<int>(i);

@@ -93,13 +93,6 @@ protected:
     static int countOf(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
-    // The layer of the running scene (past any transition), as T.
-    template <class T>
-    T* runningLayer() {
-        Scene* s = Director::getInstance()->getRunningScene();
-        if (!s || s->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<T*>(s->getChildren().at(0));
-    }
 
     Scene* scene = nullptr;
 };

@@ -29,6 +29,7 @@
 
 using namespace engine;
 using engine::ui::Widget;
+using salon_test::countContaining;
 
 namespace {
 
@@ -90,16 +91,6 @@ protected:
     static bool markShown(HomeScene* home, int n) {
         Widget* mark = UtilSet::getInstance()->findViewByName(home->getRoot(), std::to_string(n));
         return mark && mark->isVisible();
-    }
-    static int countContaining(const std::vector<std::string>& calls, const std::string& part) {
-        return static_cast<int>(std::count_if(
-            calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
-    }
-    template <class T>
-    T* runningLayer() {
-        Scene* s = Director::getInstance()->getRunningScene();
-        if (!s || s->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<T*>(s->getChildren().at(0));
     }
 };
 

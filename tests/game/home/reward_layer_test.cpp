@@ -34,6 +34,7 @@
 
 using namespace engine;
 using engine::ui::Widget;
+using salon_test::countContaining;
 
 namespace {
 
@@ -108,16 +109,6 @@ protected:
     static std::string label(RewardingLayer* layer) { return layer->getTimeLabel()->getString(); }
     static std::string movement(RewardingLayer* layer) {
         return layer->getGift()->getAnimation()->getCurrentMovementID();
-    }
-    static int countContaining(const std::vector<std::string>& calls, const std::string& part) {
-        return static_cast<int>(std::count_if(
-            calls.begin(), calls.end(), [&](const std::string& c) { return c.find(part) != std::string::npos; }));
-    }
-    template <class T>
-    T* runningLayer() {
-        Scene* s = Director::getInstance()->getRunningScene();
-        if (!s || s->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<T*>(s->getChildren().at(0));
     }
 
     Scene* scene = nullptr;

@@ -61,10 +61,7 @@ const engine::Vec2 kSaveButton(220, 120);
 const engine::Vec2 kMailButton(420, 120);
 const engine::Vec2 kMascotPlace(450, 430);
 
-inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
-}
+using salon_test::countContaining;
 
 class PhotoTest : public salon_test::JavaGameTest {
 protected:

@@ -33,11 +33,7 @@ const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 
 template <class T>
 T* runningLayer() {
-    engine::Scene* s = engine::Director::getInstance()->getRunningScene();
-    if (!s) return nullptr;
-    for (engine::Node* child : s->getChildren())
-        if (auto* layer = dynamic_cast<T*>(child)) return layer;
-    return nullptr;
+    return salon_test::GameTest::runningLayer<T>();
 }
 
 struct SceneEvents {

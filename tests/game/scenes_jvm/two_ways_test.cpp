@@ -236,10 +236,7 @@ Vec2 centreOf(Node* n) {
     return n->convertToWorldSpace(Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
 }
 
-int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != l.npos; }));
-}
+using salon_test::countContaining;
 
 // The built asset folder, the Java side, no network; ways out made ready
 // and taken the way a player does.
