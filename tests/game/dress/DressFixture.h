@@ -49,6 +49,7 @@
 #include "scene/DressUpScene.h"
 #include "service/RewardingLayer.h"
 #include "service/RewardingService.h"
+#include "support/BonePicture.h"
 #include "support/GameAssets.h"
 #include "support/JavaGameFixture.h"
 
@@ -243,16 +244,7 @@ protected:
 
     // The picture (path under the asset root) a bone shows, "" for none.
     std::string shown(DressUpScene* s, const std::string& boneName) const {
-        engine::Bone* bone = s->getModel() ? s->getModel()->getBone(boneName) : nullptr;
-        if (!bone) return "<no bone>";
-        auto* sprite = dynamic_cast<engine::Sprite*>(bone->getDisplayRenderNode());
-        if (!sprite) return "";
-        engine::SpriteFrame* frame = sprite->getSpriteFrame();
-        engine::Texture2D* texture = frame ? frame->getTexture() : sprite->getTexture();
-        if (!texture) return "<no texture>";
-        std::string path = texture->getPath();
-        if (path.rfind(root, 0) == 0) path = path.substr(root.size());
-        return path;
+        return salon_test::bonePicture(s->getModel(), boneName, root);
     }
     static std::string item(const std::string& category, int n, int part) {
         return "content/makeup/" + category + "/" + std::to_string(n) + "_" + std::to_string(part) + ".png";

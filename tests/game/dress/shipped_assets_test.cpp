@@ -11,11 +11,7 @@ namespace dress_test {
 namespace {
 
 std::string picture(Armature* model, const std::string& boneName) {
-    Bone* bone = model->getBone(boneName);
-    auto* sprite = bone ? dynamic_cast<Sprite*>(bone->getDisplayRenderNode()) : nullptr;
-    if (!sprite || !sprite->getSpriteFrame() || !sprite->getSpriteFrame()->getTexture()) return "";
-    std::string path = sprite->getSpriteFrame()->getTexture()->getPath();
-    return path.rfind(kAssets, 0) == 0 ? path.substr(kAssets.size()) : path;
+    return salon_test::bonePicture(model, boneName, kAssets);
 }
 
 TEST_F(ShippedAssetsTest, TheSceneDressesItsModelAndFillsEveryGrid) {

@@ -66,6 +66,7 @@
 #include "service/FlurryEventManager.h"
 #include "service/RewardingLayer.h"
 #include "service/RewardingService.h"
+#include "support/BonePicture.h"
 #include "support/JavaGameFixture.h"
 
 namespace makeup_test {
@@ -293,16 +294,7 @@ protected:
     // The picture (path under the asset root) a bone shows, "" for none.
     std::string shown(const std::string& boneName) const { return shownOn(model(), boneName); }
     std::string shownOn(engine::Armature* armature, const std::string& boneName) const {
-        engine::Bone* bone = armature ? armature->getBone(boneName) : nullptr;
-        if (!bone) return "<no bone>";
-        auto* sprite = dynamic_cast<engine::Sprite*>(bone->getDisplayRenderNode());
-        if (!sprite) return "";
-        engine::SpriteFrame* frame = sprite->getSpriteFrame();
-        engine::Texture2D* texture = frame ? frame->getTexture() : sprite->getTexture();
-        if (!texture) return "<no texture>";
-        std::string path = texture->getPath();
-        if (path.rfind(root, 0) == 0) path = path.substr(root.size());
-        return path;
+        return salon_test::bonePicture(armature, boneName, root);
     }
     bool gridOpen() const { return s->getItemBg() && s->getItemBg()->isVisible(); }
 

@@ -131,12 +131,7 @@ TEST_F(ShippedAssetsTest, ThePicksMadeInTheGridsReachTheDressUpModel) {
         h->tap(c.x, c.y);
     };
     // The picture a bone shows, under the asset folder ("" for none).
-    auto shown = [](Armature* model, const char* bone) -> std::string {
-        Bone* b = model ? model->getBone(bone) : nullptr;
-        auto* sprite = b ? dynamic_cast<Sprite*>(b->getDisplayRenderNode()) : nullptr;
-        std::string path = sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
-        return path.rfind(kAssets, 0) == 0 ? path.substr(kAssets.size()) : path;
-    };
+    auto shown = [](Armature* model, const char* bone) { return salon_test::bonePicture(model, bone, kAssets); };
     struct Pick {
         const char* what;
         int page, place;
