@@ -23,6 +23,7 @@
 #include "platform/ads/AdsController.h"
 #include "platform/ads/AdsManager.h"
 #include "support/JavaGameFixture.h"
+#include "support/ScreenChange.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ using engine::Rect;
 using engine::Size;
 using engine::Vec2;
 using engine::ui::Widget;
+using salon_test::worldBox;
 
 const std::string kAssets = std::string(SALON_ASSET_DIR) + "/";
 
@@ -49,13 +51,6 @@ std::string caseName(const ::testing::TestParamInfo<ScreenCase>& info) {
            (std::get<1>(info.param) ? "_banner" : "_no_banner");
 }
 
-// A widget's box in window points.
-Rect worldBox(Widget* w) {
-    const Size s = w->getContentSize();
-    const Vec2 a = w->convertToWorldSpace(Vec2(0, 0));
-    const Vec2 b = w->convertToWorldSpace(Vec2(s.width, s.height));
-    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-}
 Vec2 centre(Widget* w) {
     const Size s = w->getContentSize();
     return w->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));

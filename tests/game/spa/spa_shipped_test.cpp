@@ -13,11 +13,13 @@
 #include "communal/GameDataAccess.h"
 #include "engine/render/Sprite.h"
 #include "support/DrawnFrame.h"
+#include "support/ScreenChange.h"
 #include "support/ShippedAssets.h"
 
 using namespace engine;
 using salon_test::DrawnFrame;
 using salon_test::Pixel;
+using salon_test::worldBox;
 
 namespace spa_test {
 namespace {
@@ -30,12 +32,6 @@ protected:
         SpaTest::SetUp();
         salon_test::useShippedAssets(FileUtils::getInstance());
         GameDataAccess::getInstance()->setRewardNumber(100);  // every tool free
-    }
-    // The box a display covers on screen, in world points.
-    static Rect worldBox(Node* n) {
-        const Size s = n->getContentSize();
-        Vec2 a = n->convertToWorldSpace(Vec2(0, 0)), b = n->convertToWorldSpace(Vec2(s.width, s.height));
-        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
     }
     static Pixel seen(const Vec2& at) { return DrawnFrame().at(at); }
     // The runs of hair-coloured points along the row just above her brow,
