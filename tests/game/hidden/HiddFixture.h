@@ -176,13 +176,7 @@ protected:
         return game();
     }
     // The game of the running scene, or null.
-    HIDDScene* game() const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (engine::Node* child : running->getChildren())
-            if (auto* layer = dynamic_cast<HIDDScene*>(child)) return layer;
-        return nullptr;
-    }
+    HIDDScene* game() const { return runningLayer<HIDDScene>(); }
     // Waits for the story to move in, taps it away and waits until the
     // first object is asked for.
     void dismissStory() {

@@ -119,13 +119,7 @@ protected:
         return hub();
     }
     // The hub of the running scene, or null.
-    StreetViewScene* hub() const {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return nullptr;
-        for (engine::Node* child : running->getChildren())
-            if (auto* layer = dynamic_cast<StreetViewScene*>(child)) return layer;
-        return nullptr;
-    }
+    StreetViewScene* hub() const { return runningLayer<StreetViewScene>(); }
     // The description of the first child of the running scene: which screen shows.
     std::string runningScreen() const {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();

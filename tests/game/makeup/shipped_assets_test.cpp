@@ -57,11 +57,7 @@ protected:
     }
     template <class T = MakeUpScene>
     T* running() const {
-        Scene* scene = Director::getInstance()->getRunningScene();
-        if (!scene) return nullptr;
-        for (Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
+        return salon_test::GameTest::runningLayer<T>();
     }
     // A new make-up scene, past its intro.
     MakeUpScene* enter() {
