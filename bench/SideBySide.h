@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/Median.h"
+
 namespace side_by_side {
 
 struct Work {
@@ -73,9 +75,7 @@ public:
         if (it == m_runs.end() || it->second.empty()) return false;
         std::vector<double> v;
         for (const benchmark::UserCounters& c : it->second) v.push_back(c.at(counter).value);
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        out = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        out = bench::median(v);
         return true;
     }
 

@@ -15,7 +15,6 @@
 // wall time on a loaded machine).
 // Goal: no frame of these over 16.7 ms at 1080 x 1920.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -30,11 +29,12 @@
 #include <vector>
 
 #include "BootedGame.h"
+#include "bench/Median.h"
 #include "communal/GameData.h"
+#include "communal/scribble/ScribblePattern.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
-#include "communal/scribble/ScribblePattern.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -78,6 +78,7 @@ std::string key(const std::string& c, Size2 s) { return c + "@" + std::to_string
 
 using bench::Game;
 using bench::game;
+using bench::median;
 
 Vec2 centreOf(Node* n) {
     const Size s = n->getContentSize();
@@ -130,6 +131,20 @@ size_t painted(Bag* bag) {
                                              [](uint32_t texel) { return texelA(texel) != 0; }));
 }
 
+// Opens a category of the studio's bar and taps its item `n` (the frames of
+// that tap kept in `out`); false when the category or the item is missing.
+bool pick(BagDesignScene* d, const std::string& category, int n, std::vector<Frame>& out) {
+    Node* tab = listItem(d->getCategoryList(), category);
+    if (!tab) return false;
+    tapFrame(centreOf(tab));
+    idle(30);
+    Node* item = listItem(d->getItemPanel(), category, n);
+    if (!item) return false;
+    out.push_back(tapFrame(centreOf(item)));
+    idle(10);
+    return true;
+}
+
 // A finger going round a circle of 60 points about `c` from its right-hand
 // point, 12 radians in all, in `frames` frames of `perFrame` moves each, and
 // lifted where it stopped; the times of every frame, the touch's first and
@@ -175,16 +190,11 @@ void play(benchmark::State& state, Size2 size) {
             state.SkipWithError("no bag picked");
             return;
         }
-        tapFrame(centreOf(listItem(d->getCategoryList(), "animal")));
-        idle(30);
         // Choosing the second pattern is the tap a player makes.
-        Node* pattern = listItem(d->getItemPanel(), "animal", 2);
-        if (!pattern) {
+        if (!pick(d, "animal", 2, rows()[key("pattern", size)].frames)) {
             state.SkipWithError("no pattern item");
             return;
         }
-        rows()[key("pattern", size)].frames.push_back(tapFrame(centreOf(pattern)));
-        idle(10);
 
         Bag* bag = d->getBag();
         const Vec2 c = centreOf(bag->getBaseSprite());
@@ -197,15 +207,10 @@ void play(benchmark::State& state, Size2 size) {
         circle(rows()[key("burst", size)].frames, c, 20, 30);
         idle(10);
 
-        tapFrame(centreOf(listItem(d->getCategoryList(), "decorations")));
-        idle(30);
-        Node* sticker = listItem(d->getItemPanel(), "decorations", 1);
-        if (!sticker) {
+        if (!pick(d, "decorations", 1, rows()[key("sticker", size)].frames)) {
             state.SkipWithError("no sticker item");
             return;
         }
-        rows()[key("sticker", size)].frames.push_back(tapFrame(centreOf(sticker)));
-        idle(10);
         // The sticker stands at the bag's centre: drag it around.
         const Vec2 s = centreOf(bag) + Vec2(20, 20);
         std::vector<Frame>& drag = rows()[key("drag", size)].frames;
@@ -219,12 +224,6 @@ void play(benchmark::State& state, Size2 size) {
         g.h().runScene(Scene::create());
         g.h().step(2);
     }
-}
-
-double median(std::vector<double> v) {
-    if (v.empty()) return NAN;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "BootedGame.h"
+#include "bench/Median.h"
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "communal/scene_controller/SceneController.h"
@@ -145,12 +146,7 @@ std::map<std::string, Row>& rows() {
 }
 std::string key(const SceneDef& def, Size2 s) { return std::string(def.name) + "@" + std::to_string(s.w); }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return NAN;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using bench::median;
 
 constexpr int kFrames = 60;
 
