@@ -150,6 +150,16 @@ protected:
         return root + path;
     }
 
+    // Runs a screen's scene and then `seconds` of frames; its layer.
+    template <class T>
+    T* play(engine::Scene* scene, double seconds) {
+        EXPECT_NE(scene, nullptr);
+        if (!scene) return nullptr;
+        h->runScene(scene);
+        h->advance(seconds);
+        return layerOf<T>(scene);
+    }
+
     static engine::SimpleAudioEngine* audioEngine() { return engine::SimpleAudioEngine::getInstance(); }
 
     // The colour the player sees at world point `p` (y up) in the frame

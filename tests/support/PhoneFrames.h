@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "support/Harness.h"
 
@@ -33,6 +34,14 @@ inline void PrintTo(const PhoneFrame& frame, std::ostream* os) { *os << frameTex
 
 inline auto phoneFrames() {
     return testing::Values(PhoneFrame{640, 960}, PhoneFrame{720, 1280}, PhoneFrame{1080, 1920});
+}
+
+// The phone frames with each of the four models (model index 0 to 3), and a
+// test name per case ("720x1280_model2").
+using FrameAndModel = std::tuple<PhoneFrame, int>;
+inline auto framesAndModels() { return testing::Combine(phoneFrames(), testing::Values(0, 1, 2, 3)); }
+inline std::string frameAndModelName(const testing::TestParamInfo<FrameAndModel>& info) {
+    return frameText(std::get<0>(info.param)) + "_model" + std::to_string(std::get<1>(info.param) + 1);
 }
 
 inline constexpr PhoneFrame kScreenFrames[] = {{640, 960}, {720, 1280}, {800, 1280}, {1080, 1920}, {1536, 2048}};

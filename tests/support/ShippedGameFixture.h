@@ -39,16 +39,6 @@ protected:
         RewardingService::destroyInstance();
         JavaGameTest::TearDown();
     }
-
-    // Runs a screen's scene and then `seconds` of frames; its layer.
-    template <class T>
-    T* play(engine::Scene* scene, double seconds) {
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        h->runScene(scene);
-        h->advance(seconds);
-        return layerOf<T>(scene);
-    }
 };
 
 }  // namespace salon_test

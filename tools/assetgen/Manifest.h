@@ -24,6 +24,11 @@
 //     pair C           two ellipses twice as wide as the picture is high, one
 //                      in the middle and one at the right end, the rest clear
 //                      (a pair of cheeks painted from a bone on the left one)
+//     two C P          two ellipses of the full height, each P per cent of the width,
+//                      at the two ends, clear between (two eyes)
+//     twin C P         the same two, the first centred on the picture's middle and its
+//                      twin at the right end, the left clear (a left earring's picture
+//                      that brings the right one along, on the left ear's bone)
 //     star C           a five-pointed star
 //     figure C [H [E]] a standing figure: skin C, hair H and eyes E (brown
 //                      hair and dark blue eyes when left out), lips, dress
@@ -44,6 +49,8 @@
 //     lids C           closed eyes: a lid of colour C and a dark closed lash
 //                      line over each eye, 18% and 82% across
 //     whites C         the whites of two eyes, 18% and 82% across
+//     hand C           a hint's pointing hand, the finger up from the palm's left part
+//                      (outlined, unlabelled: it is shown mirrored too)
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

@@ -148,6 +148,20 @@ void stroke(Work& wk, Rgba c, double x0, double y0, double x1, double y1, double
     });
 }
 
+// A hint's pointing hand: the palm below, the index finger up from its left
+// part (mirrored, from its right), all with a dark outline so it reads as a
+// pointer over any picture rather than as somebody's hand.
+void hand(Work& wk, Rgba c) {
+    double W = wk.w, H = wk.h;
+    double b = std::max(1.5, std::min(W, H) / 16);
+    auto shape = [&](Rgba col, double in) {
+        roundRect(wk, col, W * 0.16 + in, in, W * 0.44 - in, H * 0.62, W * 0.14 - in);           // finger
+        roundRect(wk, col, W * 0.08 + in, H * 0.42 + in, W * 0.92 - in, H - in, W * 0.22 - in);  // palm
+    };
+    shape(darker(c, 0.45f), 0);
+    shape(c, b);
+}
+
 // Symmetric about the vertical middle, so a mirrored car reads the same.
 // Band i of n side by side inside a clear margin of an eighth of the
 // smaller side: where "regions" fills and "panels" outlines.
@@ -246,6 +260,12 @@ Canvas paint(const Entry& e) {
         // The first ellipse stands in the middle, where the picture's bone
         // is; the second one as far to the right as the picture reaches.
         for (double cx : {W / 2, W - H}) ellipse(wk, c0, cx, H / 2, H, H / 2);
+    } else if (e.look == "two" || e.look == "twin") {
+        // Two of a kind from one picture: one at each end, or the first on
+        // the middle (where its bone holds it) and its twin at the right end.
+        const double rx = W * e.numbers[0] / 200.0;
+        ellipse(wk, c0, e.look == "two" ? rx : W / 2, H / 2, rx, H / 2);
+        ellipse(wk, c0, W - rx, H / 2, rx, H / 2);
         labelled = false;
     } else if (e.look == "star") {
         std::vector<std::pair<double, double>> poly;
@@ -312,6 +332,9 @@ Canvas paint(const Entry& e) {
                 if (d < 1) wk.over(x, y, Rgba{255, 255, 255, static_cast<uint8_t>(std::lround(255 * (1 - d * d)))});
             }
         labelInk = Rgba{80, 80, 80, 255};
+    } else if (e.look == "hand") {
+        hand(wk, c0);
+        labelled = false;  // a hint hand is shown mirrored too
     } else if (e.look == "car") {
         car(wk, c0);
         labelled = false;  // writing would read mirrored when the car drives the other way

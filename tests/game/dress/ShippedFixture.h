@@ -34,6 +34,15 @@ protected:
         RewardingService::destroyInstance();
         JavaGameTest::TearDown();
     }
+    // A new dress-up scene past its intro.
+    DressUpScene* enter() { return play<DressUpScene>(DressUpScene::scene(), 2.0); }
+    engine::Node* display(DressUpScene* s, const std::string& bone) const {
+        engine::Bone* b = s->getModel() ? s->getModel()->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+    engine::ui::Widget* widget(DressUpScene* s, const std::string& name) const {
+        return engine::ui::Helper::seekWidgetByName(s->getRoot(), name);
+    }
 };
 
 }  // namespace dress_test

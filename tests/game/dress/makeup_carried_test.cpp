@@ -89,8 +89,9 @@ protected:
                 EXPECT_LT(p.x, eyeBand.getMidX());
                 break;
             case Feature::kLeftCheek:
+                // Below her left eye, at most a little beyond its outer corner.
                 EXPECT_LT(p.x, eyeBand.getMidX());
-                EXPECT_GT(p.x, eyeBand.getMinX());
+                EXPECT_GT(p.x, eyeBand.getMinX() - margin / 2);
                 EXPECT_GT(p.y, mouth.getMidY());
                 EXPECT_LT(p.y, eyeBand.getMidY());
                 break;

@@ -29,22 +29,6 @@ protected:
         if (IsSkipped()) return;
         AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
     }
-    // A new dress-up scene past its intro.
-    DressUpScene* enter() {
-        Scene* scene = DressUpScene::scene();
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        h->runScene(scene);
-        h->advance(2.0);
-        return runningLayer<DressUpScene>();
-    }
-    Node* display(DressUpScene* s, const std::string& bone) const {
-        Bone* b = s->getModel() ? s->getModel()->getBone(bone) : nullptr;
-        return b ? b->getDisplayRenderNode() : nullptr;
-    }
-    ui::Widget* widget(DressUpScene* s, const std::string& name) const {
-        return ui::Helper::seekWidgetByName(s->getRoot(), name);
-    }
 };
 
 TEST_P(DressScreenTest, TheGridShowsWholeCardsClearOfTheDesk) {

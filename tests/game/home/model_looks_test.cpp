@@ -45,6 +45,8 @@ constexpr int kSame = 6;  // colour distance within which two colours are one
 // from its top-left corner: the fringe over her forehead and her left eye.
 const Vec2 kFringe(0.5, 0.122), kEye(0.443, 0.173);
 const Vec2 kMiddle(0.5, 0.5);
+// The left one of the two eyes of the dress-up and photo model's eye picture.
+const Vec2 kLeftOfTwo(0.135, 0.5);
 
 // The bone's picture, or null.
 Sprite* skinOf(Armature* model, const std::string& bone) {
@@ -136,12 +138,12 @@ TEST_P(ModelLooks, HerHairAndEyesAreHerOwnInEveryModule) {
     DressUpScene* dress = enter<DressUpScene>(&DressUpScene::scene);
     ASSERT_NE(dress, nullptr);
     expectHers(shownAt(dress->getModel(), "f_model", kFringe), looks().hair, "dress-up hair");
-    expectHers(shownAt(dress->getModel(), "f_eye", kMiddle), looks().eyes, "dress-up eyes");
+    expectHers(shownAt(dress->getModel(), "f_eye", kLeftOfTwo), looks().eyes, "dress-up eyes");
 
     PhotoScene* photo = enter<PhotoScene>(&PhotoScene::scene);
     ASSERT_NE(photo, nullptr);
     expectHers(shownAt(photo->getModel(), "f_model", kFringe), looks().hair, "photo hair");
-    expectHers(shownAt(photo->getModel(), "f_eye", kMiddle), looks().eyes, "photo eyes");
+    expectHers(shownAt(photo->getModel(), "f_eye", kLeftOfTwo), looks().eyes, "photo eyes");
 }
 
 TEST_P(ModelLooks, NoBoneShowsAnotherModel) {

@@ -71,6 +71,15 @@ protected:
         RewardingService::destroyInstance();
         JavaGameTest::TearDown();
     }
+    // A new photo scene past its entry (the effect buttons folded away),
+    // the superstars' light starting on star 1.
+    PhotoScene* enter() {
+        PhotoScene::s_nHighlightIndex = 1;
+        return play<PhotoScene>(PhotoScene::scene(), 1.0);
+    }
+    engine::ui::Widget* find(engine::ui::Widget* root, const char* name) const {
+        return UtilSet::getInstance()->findViewByName(root, name);
+    }
     // The window point of a widget's centre.
     static Vec2 centre(engine::ui::Widget* w) {
         const engine::Size s = w->getContentSize();

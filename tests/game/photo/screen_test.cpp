@@ -23,22 +23,11 @@ using salon_test::worldBox;
 class PhotoScreenTest : public PhotoShippedAssetsTest, public testing::WithParamInterface<salon_test::PhoneFrame> {
 protected:
     salon_test::Harness::Options options() const override { return salon_test::optionsFor(GetParam()); }
-    // A new photo scene past its entry (the effect buttons folded away).
-    PhotoScene* enter() {
-        PhotoScene::s_nHighlightIndex = 1;
-        engine::Scene* scene = PhotoScene::scene();
-        EXPECT_NE(scene, nullptr);
-        if (!scene) return nullptr;
-        h->runScene(scene);
-        h->advance(1.0);
-        return runningLayer<PhotoScene>();
-    }
     void tap(Widget* w) {
         ASSERT_NE(w, nullptr);
         const Vec2 p = centre(w);
         h->tap(p.x, p.y);
     }
-    Widget* find(Widget* root, const char* name) const { return UtilSet::getInstance()->findViewByName(root, name); }
     // Opens the superstar panel with the star button and waits till it is
     // open and still.
     void openPanel(PhotoScene* p) {

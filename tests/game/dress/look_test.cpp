@@ -1,0 +1,148 @@
+// What the player sees of the worn items on the shipped asset set, on a
+// short and two tall phone frames and with each of the four models: a
+// chosen item wears the colour its card shows (both gloves and both shoes
+// alike), the worn bag stands clear of the item panel, her eyes read as two
+// eyes, and an earring chosen in an earlier module hangs on both ears.
+#include <cmath>
+#include <tuple>
+
+#include "ShippedFixture.h"
+#include "communal/AdapterScreen.h"
+#include "engine/ui/ScrollView.h"
+#include "support/DrawnFrame.h"
+#include "support/ModelFace.h"
+#include "support/PhoneFrames.h"
+#include "support/ScreenChange.h"
+
+using namespace engine;
+using salon_test::DrawnFrame;
+using salon_test::Pixel;
+using salon_test::ScreenChange;
+using salon_test::worldBox;
+
+namespace dress_test {
+namespace {
+
+class DressLookTest : public ShippedAssetsTest, public testing::WithParamInterface<salon_test::FrameAndModel> {
+protected:
+    salon_test::Harness::Options options() const override { return salon_test::optionsFor(std::get<0>(GetParam())); }
+    void SetUp() override {
+        ShippedAssetsTest::SetUp();
+        if (IsSkipped()) return;
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+        resetGame(std::get<1>(GetParam()));
+    }
+    // Taps a category's box where it is seen (the strip is dragged to bring
+    // the last boxes in) and then the grid's card n.
+    void choose(DressUpScene* s, const std::string& category, int n) {
+        auto* strip = dynamic_cast<ui::ScrollView*>(widget(s, "dress_Scroll"));
+        ASSERT_NE(strip, nullptr);
+        const Rect stripBox = worldBox(strip);
+        ui::Widget* box = widget(s, category);
+        ASSERT_NE(box, nullptr);
+        if (centreOf(box).x > stripBox.getMaxX() - 30) {
+            h->drag(Vec2(stripBox.getMaxX() - 20, stripBox.getMidY()),
+                    Vec2(stripBox.getMinX() + 20, stripBox.getMidY()), 8);
+            h->advance(1.0);
+        }
+        tapNode(box);
+        h->advance(1.1);
+        ASSERT_EQ(s->getCategory(), category);
+        Node* card = s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(n - 1));
+        tapNode(card);
+        h->advance(3.0);  // the sparkle is over
+    }
+    // The colour seen a little below the top edge of a node's box, in its
+    // middle: the fill of a card or an item, clear of its rim and label.
+    static Pixel fillSeen(const DrawnFrame& frame, Node* node) {
+        const Rect box = worldBox(node);
+        return frame.at(Vec2(box.getMidX(), box.getMaxY() - 0.18 * box.size.height));
+    }
+};
+
+TEST_P(DressLookTest, AChosenItemWearsTheColourOfItsCardAndPairsMatch) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    // Each category's item; it goes on the category's bones (both gloves,
+    // both shoes).
+    const std::pair<const char*, int> table[] = {{"top", 2},   {"bottom", 3}, {"dress", 2}, {"suits", 3},
+                                                 {"glove", 2}, {"bag", 3},    {"shoes", 2}};
+    for (const auto& [category, number] : table) {
+        SCOPED_TRACE(category);
+        choose(s, category, number);
+        // The item's picture is the first thing on its card.
+        auto* item = dynamic_cast<MenuItemSprite*>(
+            s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(number - 1)));
+        Node* card = item ? item->getNormalImage() : nullptr;
+        ASSERT_TRUE(card && !card->getChildren().empty());
+        Node* icon = card->getChildren().at(0);
+        const DrawnFrame frame;
+        ASSERT_TRUE(frame.valid());
+        const Pixel promised = fillSeen(frame, icon);
+        for (int part = 1;; ++part) {
+            const std::string bone = std::string(category) + "_" + std::to_string(part);
+            if (!s->getModel()->getBone(bone)) break;
+            Node* worn = display(s, bone);
+            ASSERT_NE(worn, nullptr) << bone;
+            const Pixel seen = fillSeen(frame, worn);
+            EXPECT_LE(seen.distance(promised), 24)
+                << bone << " shows (" << seen.r << ", " << seen.g << ", " << seen.b << "), its card (" << promised.r
+                << ", " << promised.g << ", " << promised.b << ")";
+        }
+    }
+}
+
+TEST_P(DressLookTest, TheWornBagStandsClearOfTheItemPanel) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    choose(s, "bag", 1);
+    Node* bag = display(s, "bag_1");
+    ui::Widget* panel = widget(s, "dress_item_bg");
+    ASSERT_TRUE(bag && panel);
+    ASSERT_GT(ScreenChange({bag}).area(), 0.5 * worldBox(bag).size.width * worldBox(bag).size.height)
+        << "the bag is not seen";
+    EXPECT_EQ(ScreenChange({panel}).countInside(worldBox(bag)), 0) << "the item panel covers part of the bag";
+}
+
+// Her eyes: the eye bone's picture shows on each eye and not between them,
+// her own eyes and a colour chosen in the make-up alike.
+TEST_P(DressLookTest, HerEyesReadAsTwoEyes) {
+    for (int eye : {0, 4}) {
+        SCOPED_TRACE("eye colour " + std::to_string(eye));
+        resetGame(std::get<1>(GetParam()));
+        GameData::getInstance()->setEyeId(eye);
+        DressUpScene* s = enter();
+        ASSERT_NE(s, nullptr);
+        Bone* bone = s->getModel()->getBone("f_eye");
+        ASSERT_NE(bone, nullptr);
+        Node* eyes = bone->getDisplayRenderNode();
+        ASSERT_NE(eyes, nullptr);
+        const Vec2 middle = salon_test::faceMiddle(eyes);
+        const ScreenChange seen({eyes});
+        const Rect box = seen.bounds();
+        ASSERT_GT(seen.count(), 0);
+        const double tall = box.size.height;
+        EXPECT_EQ(seen.countInside(Rect(middle.x - 6, box.getMinY(), 12, tall)), 0)
+            << "the eyes' picture runs across between her eyes";
+        EXPECT_GT(seen.countInside(Rect(middle.x - 40, box.getMinY(), 30, tall)), 0) << "no left eye";
+        EXPECT_GT(seen.countInside(Rect(middle.x + 10, box.getMinY(), 30, tall)), 0) << "no right eye";
+    }
+}
+
+// An earring chosen in the make-up goes on the first earring bone alone as
+// one picture: it shows on both her ears.
+TEST_P(DressLookTest, AnEarringFromTheMakeUpHangsOnBothEars) {
+    GameData::getInstance()->setEarringId(3);
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    Node* earring = display(s, "earings_1");
+    Node* eyes = display(s, "f_eye");
+    ASSERT_TRUE(earring && eyes);
+    salon_test::expectOnBothEars(earring, eyes, 65);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAndModels, DressLookTest, salon_test::framesAndModels(),
+                         salon_test::frameAndModelName);
+
+}  // namespace
+}  // namespace dress_test

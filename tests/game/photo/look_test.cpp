@@ -1,0 +1,103 @@
+// What the player sees of the photo scene on the shipped asset set, on a
+// short and two tall phone frames and with each of the four models: the
+// chosen superstar is seen beside her rather than behind her, the hint hand
+// points at the star button it hints at, and her earring hangs on both ears.
+#include <tuple>
+
+#include "PhotoShippedFixture.h"
+#include "engine/armature/Bone.h"
+#include "engine/ui/Widget.h"
+#include "support/ModelFace.h"
+#include "support/PhoneFrames.h"
+#include "support/ScreenChange.h"
+
+namespace photo_test {
+namespace {
+
+using engine::Rect;
+using engine::ui::Widget;
+using salon_test::ScreenChange;
+using salon_test::worldBox;
+
+class PhotoLookTest : public PhotoShippedAssetsTest, public testing::WithParamInterface<salon_test::FrameAndModel> {
+protected:
+    salon_test::Harness::Options options() const override { return salon_test::optionsFor(std::get<0>(GetParam())); }
+    void SetUp() override {
+        PhotoShippedAssetsTest::SetUp();
+        if (IsSkipped()) return;
+        GameData::getInstance()->setModelId(std::get<1>(GetParam()));
+    }
+    void tap(engine::Node* n) {
+        ASSERT_NE(n, nullptr);
+        const engine::Size s = n->getContentSize();
+        const Vec2 p = n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+        h->tap(p.x, p.y);
+    }
+    engine::Node* display(PhotoScene* p, const char* bone) const {
+        engine::Bone* b = p->getModel() ? p->getModel()->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+};
+
+TEST_P(PhotoLookTest, TheChosenSuperstarIsSeenBesideHer) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    for (int star = 1; star <= 4; ++star) {
+        SCOPED_TRACE("star " + std::to_string(star));
+        tap(find(p->getRoot(), "btn_people"));
+        h->advance(0.5);
+        ASSERT_TRUE(p->getChoosePanel()->isVisible());
+        tap(find(p->getChoosePanel(), ("btn_people_" + std::to_string(star)).c_str()));
+        h->advance(0.5);
+        ASSERT_FALSE(p->getChoosePanel()->isVisible());
+        // How much of her the player sees beside the model, against all of
+        // her with the model out of the way.
+        const double seen = ScreenChange({p->getStarSprite()}).area();
+        p->getModel()->setVisible(false);
+        const double whole = ScreenChange({p->getStarSprite()}).area();
+        p->getModel()->setVisible(true);
+        ASSERT_GT(whole, 0);
+        EXPECT_GT(seen, 0.75 * whole) << "the superstar shows " << seen << " of her " << whole << " square points";
+    }
+}
+
+TEST_P(PhotoLookTest, TheHintHandPointsAtTheStarButton) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    engine::Sprite* hand = p->getTipsHand();
+    Widget* star = find(p->getRoot(), "btn_people");
+    ASSERT_TRUE(hand && star);
+    const Rect drawn = ScreenChange({hand}).bounds();
+    const Rect button = worldBox(star);
+    ASSERT_GT(drawn.size.width, 0) << "no hand seen";
+    EXPECT_TRUE(drawn.getMidX() > button.getMinX() && drawn.getMidX() < button.getMaxX())
+        << "the hand at x " << drawn.getMidX() << ", the star button from " << button.getMinX() << " to "
+        << button.getMaxX();
+    EXPECT_TRUE(drawn.getMaxY() > button.getMinY() - 60 && drawn.getMaxY() < button.getMaxY())
+        << "the hand's tip at y " << drawn.getMaxY() << ", the star button from " << button.getMinY() << " to "
+        << button.getMaxY();
+    // The button it points at answers there, and the hand goes.
+    tap(star);
+    h->advance(0.5);
+    EXPECT_TRUE(p->getChoosePanel()->isVisible());
+    EXPECT_EQ(p->getTipsHand(), nullptr);
+}
+
+// The earring chosen in the make-up goes on the first earring bone alone as
+// one picture (her model rebuilt from the game's state, no dress-up in
+// between): it shows on both her ears.
+TEST_P(PhotoLookTest, HerEarringHangsOnBothEars) {
+    GameData::getInstance()->setEarringId(5);
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    engine::Node* earring = display(p, "earings_1");
+    engine::Node* eyes = display(p, "f_eye");
+    ASSERT_TRUE(earring && eyes);
+    salon_test::expectOnBothEars(earring, eyes, 70);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAndModels, PhotoLookTest, salon_test::framesAndModels(),
+                         salon_test::frameAndModelName);
+
+}  // namespace
+}  // namespace photo_test
