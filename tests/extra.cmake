@@ -16,7 +16,8 @@ if(TARGET salon_player)
   if(TARGET test_host_player)
     target_sources(test_host_player PRIVATE ${CMAKE_SOURCE_DIR}/host/player/JavaAnswers.cpp
                                             ${CMAKE_SOURCE_DIR}/host/player/Script.cpp
-                                            ${CMAKE_SOURCE_DIR}/host/player/Monkey.cpp)
+                                            ${CMAKE_SOURCE_DIR}/host/player/Monkey.cpp
+                                            ${CMAKE_SOURCE_DIR}/host/player/Notice.cpp)
     # The random run's checks read the game's input lock and loading scene.
     target_link_libraries(test_host_player PRIVATE salon_lib)
     # The storage-folder tests run the real player.

@@ -40,6 +40,7 @@
 #include "host/jvm/JavaVM.h"
 #include "host/player/JavaAnswers.h"
 #include "host/player/Monkey.h"
+#include "host/player/Notice.h"
 #include "host/player/Script.h"
 #include "host/player/Window.h"
 
@@ -323,6 +324,13 @@ void Run::afterFrame() {
     if (m_answers && m_java) {
         std::vector<std::string> calls = drainJavaRecord();
         answer(m_answers->seen(calls), "--ads");
+        // An alert or toast: what a phone shows the person over the app.
+        const std::string notice = noticeIn(calls);
+        if (m_window && !notice.empty()) {
+            std::printf("salon: the Java side shows \"%s\"\n", notice.c_str());
+            std::fflush(stdout);
+            m_window->notice(notice);
+        }
         // A script's expect-java still sees every call.
         if (!m_script.commands.empty())
             for (std::string& s : calls) m_javaSeen.push_back(std::move(s));

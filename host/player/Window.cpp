@@ -17,6 +17,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
+#include "host/player/Notice.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -101,6 +102,10 @@ public:
         return out;
     }
     void sendToBackground(bool on, const char* why) override { background(on, why); }
+    void notice(const std::string& text) override {
+        m_notice.show(text, Clock::now());
+        m_needsShow = true;
+    }
 
 private:
     struct FrameTimes {
@@ -127,6 +132,8 @@ private:
     bool m_needsShow = true;                 // exposed or resized since the last present
     unsigned long long m_framesShown = ~0ull;  // the frame buffer's count at the last present
     std::string m_letters;
+    Notice m_notice;
+    bool m_noticeShown = false;  // the last present showed the notice
 
     bool m_started = false;
     Clock::time_point m_frameStart;  // when the current frame began
@@ -327,6 +334,14 @@ bool SdlWindow::show(FrameTimes& t) {
                              {to.x + to.w, to.y, surface->w - to.x - to.w, to.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    // The Java side's alert or toast, over the frame as the window shows it.
+    m_noticeShown = m_notice.up(t0) && surface->format->BytesPerPixel == 4;
+    if (m_noticeShown) {
+        const SDL_PixelFormat* f = surface->format;
+        NoticeCanvas canvas{static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
+                            f->Rshift, f->Gshift, f->Bshift, f->Amask};
+        m_notice.draw(canvas, to.x, to.y, to.w, to.h);
+    }
     const Clock::time_point t1 = Clock::now();
     SDL_UpdateWindowSurface(m_window);
     t.copy = t1 - t0;
@@ -432,7 +447,9 @@ void SdlWindow::frame() {
     if (view.frames != drawn)
         t.draw = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(view.drawSeconds));
     // A stopped director (the game ended, or sent to the background by a
-    // script) draws nothing new: the window keeps what it shows.
+    // script) draws nothing new: the window keeps what it shows, until a
+    // notice it shows has had its time.
+    if (m_noticeShown && !m_notice.up(Clock::now())) m_needsShow = true;
     if (view.frames != m_framesShown || m_needsShow) show(t);
 
     Clock::time_point done = Clock::now();

@@ -27,6 +27,8 @@
 //    the window does the same. Letter keys are kept for the caller (the Java
 //    side's answers). Closing the window is only noted: the caller ends the
 //    game.
+//  - An alert or toast the game asks the Java side for is shown over the
+//    frame for a few seconds (Notice.h), as a phone shows it over the app.
 //  - The title shows once a second the frame rate, the frame time (the time
 //    a frame's work takes, without the wait for its slot) and its split:
 //    update (input, timers, actions, visit), the scene's draw, the window's
@@ -59,6 +61,8 @@ public:
     // The app to the background or back, as F9 and F10 do (a script's
     // background and foreground); `why` is told with it.
     virtual void sendToBackground(bool on, const char* why) = 0;
+    // Shows the text of an alert or toast over the frame for a while.
+    virtual void notice(const std::string& text) = 0;
 };
 
 // False when the player was built without SDL2.

@@ -1,0 +1,95 @@
+// The Java side's alerts and toasts as the window shows them to the person:
+// which recorded calls put a message up, and the message drawn over the
+// frame as the window shows it (whole, low in the frame, white on dark, for
+// a few seconds), at the frame's size and scaled with black bars beside it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host/player/Notice.h"
+
+namespace player {
+namespace {
+
+using Clock = Notice::Clock;
+
+TEST(Notice, TheLastAlertOrToastOfTheRecordIsShown) {
+    struct Case {
+        std::vector<std::string> calls;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"SystemFunction.popAlertDialog(Save Successfully!)"}, "Save Successfully!"},
+        {{"SystemFunction.makeToast(Saved)", "AnalyticsCenterJni.logEvent(Photo)"}, "Saved"},
+        {{"SystemFunction.popAlertDialog(Save Failed!)", "SystemFunction.makeToast(Hello, world)"}, "Hello, world"},
+        {{"SystemFunction.refreshDCIM(/sdcard/a.png)", "InterstitialAdsJni.show()"}, ""},
+        {{"SystemFunction.popAlertDialog()"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(noticeIn(c.calls), c.shown) << testing::PrintToString(c.calls);
+}
+
+// A window surface: `frame` (the frame's place in it) filled with one
+// colour, black bars around it.
+struct Surface {
+    int w, h;
+    std::vector<uint32_t> px;
+    Surface(int w_, int h_, int fx, int fy, int fw, int fh, uint32_t colour)
+        : w(w_), h(h_), px(size_t(w_) * h_, 0xff000000u) {
+        for (int y = fy; y < fy + fh; ++y)
+            for (int x = fx; x < fx + fw; ++x) px[size_t(y) * w + x] = colour;
+    }
+    NoticeCanvas canvas() { return NoticeCanvas{px.data(), w, h, w}; }
+    uint32_t at(int x, int y) const { return px[size_t(y) * w + x]; }
+};
+int channel(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+bool whiteish(uint32_t p) { return channel(p, 16) > 200 && channel(p, 8) > 200 && channel(p, 0) > 200; }
+bool darkish(uint32_t p) { return channel(p, 16) < 90 && channel(p, 8) < 90 && channel(p, 0) < 90; }
+
+TEST(Notice, TheMessageStandsWholeLowInTheFrameForAFewSeconds) {
+    const uint32_t pink = 0xffffc0e0u;
+    struct Case {
+        int w, h, fx, fy, fw, fh;  // the window and the frame in it
+    };
+    // At the frame's size, scaled down between bars, scaled up.
+    const Case cases[] = {{640, 960, 0, 0, 640, 960}, {800, 600, 200, 0, 400, 600}, {1080, 1920, 0, 0, 1080, 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", frame " << c.fw << "x" << c.fh);
+        Surface s(c.w, c.h, c.fx, c.fy, c.fw, c.fh, pink);
+        const Surface before = s;
+        Notice notice;
+        const Clock::time_point now = Clock::now();
+        notice.show("Save Successfully!", now);
+        ASSERT_TRUE(notice.up(now));
+        notice.draw(s.canvas(), c.fx, c.fy, c.fw, c.fh);
+        // What changed: a box of dark pixels with white text in it.
+        int minX = c.w, maxX = -1, minY = c.h, maxY = -1, white = 0, dark = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                if (s.at(x, y) == before.at(x, y)) continue;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                maxY = std::max(maxY, y);
+                white += whiteish(s.at(x, y));
+                dark += darkish(s.at(x, y));
+            }
+        ASSERT_GE(maxX, 0) << "nothing shown";
+        EXPECT_GT(white, 0) << "no text";
+        EXPECT_GT(dark, white) << "the text is not on a dark box";
+        // Inside the frame, in its lower half, clear of its edges, about
+        // centred.
+        EXPECT_GT(minX, c.fx);
+        EXPECT_LT(maxX, c.fx + c.fw - 1);
+        EXPECT_GT(minY, c.fy + c.fh / 2);
+        EXPECT_LT(maxY, c.fy + c.fh - 1);
+        EXPECT_NEAR((minX + maxX) / 2.0, c.fx + c.fw / 2.0, 2.0);
+        // Wide enough for the text at the frame's scale.
+        EXPECT_GT(maxX - minX, c.fw / 3);
+        // It goes after a few seconds.
+        EXPECT_TRUE(notice.up(now + std::chrono::seconds(2)));
+        EXPECT_FALSE(notice.up(now + std::chrono::seconds(4)));
+    }
+}
+
+}  // namespace
+}  // namespace player
