@@ -78,4 +78,17 @@ private:
     engine::Image* m_image;
 };
 
+// The rows of a frame that are not of one colour (within `tolerance`): none
+// for a plain picture or a top-to-bottom gradient with nothing written on it.
+inline int unevenRows(const DrawnFrame& frame, int tolerance) {
+    int uneven = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 1; x < frame.width(); ++x)
+            if (frame.pixel(x, y).distance(frame.pixel(0, y)) > tolerance) {
+                ++uneven;
+                break;
+            }
+    return uneven;
+}
+
 }  // namespace salon_test

@@ -141,6 +141,31 @@ TEST_P(DressLookTest, AnEarringFromTheMakeUpHangsOnBothEars) {
     salon_test::expectOnBothEars(earring, eyes, 65);
 }
 
+// Her blink: while her eyes are closed nothing of her open eyes shows
+// around the closed ones.
+TEST_P(DressLookTest, HerClosedEyesCoverHerEyes) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    Node* closed = display(s, "f_close_eye");
+    Node* eyes = display(s, "f_eye");
+    ASSERT_TRUE(closed && eyes);
+    // She blinks every 5 to 10 s.
+    for (int i = 0; i < 12 * 60 && closed->getOpacity() < 255; ++i) h->step();
+    ASSERT_EQ(closed->getOpacity(), 255) << "no blink";
+    EXPECT_EQ(ScreenChange({eyes}).count(), 0) << "her open eyes show around her closed eyes";
+}
+
+// The background is her room's colours, with nothing written on it.
+TEST_P(DressLookTest, NothingIsWrittenOnTheBackground) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    s->getContentLayer()->setVisible(false);
+    s->getUILayer()->setVisible(false);
+    const DrawnFrame frame;
+    ASSERT_TRUE(frame.valid());
+    EXPECT_EQ(salon_test::unevenRows(frame, 6), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, DressLookTest, salon_test::framesAndModels(),
                          salon_test::frameAndModelName);
 

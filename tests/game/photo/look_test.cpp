@@ -7,6 +7,7 @@
 #include "PhotoShippedFixture.h"
 #include "engine/armature/Bone.h"
 #include "engine/ui/Widget.h"
+#include "support/DrawnFrame.h"
 #include "support/ModelFace.h"
 #include "support/PhoneFrames.h"
 #include "support/ScreenChange.h"
@@ -94,6 +95,41 @@ TEST_P(PhotoLookTest, HerEarringHangsOnBothEars) {
     engine::Node* eyes = display(p, "f_eye");
     ASSERT_TRUE(earring && eyes);
     salon_test::expectOnBothEars(earring, eyes, 70);
+}
+
+// Her blink on the model rebuilt for the photo: while her eyes are closed
+// nothing of her open eyes shows around the closed ones.
+TEST_P(PhotoLookTest, HerClosedEyesCoverHerEyes) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    engine::Node* closed = display(p, "f_close_eye");
+    engine::Node* eyes = display(p, "f_eye");
+    ASSERT_TRUE(closed && eyes);
+    // She blinks every 5 to 10 s.
+    for (int i = 0; i < 12 * 60 && closed->getOpacity() < 255; ++i) h->step();
+    ASSERT_EQ(closed->getOpacity(), 255) << "no blink";
+    EXPECT_EQ(ScreenChange({eyes}).count(), 0) << "her open eyes show around her closed eyes";
+}
+
+// The photo in its frame is the scene as taken: nothing written over it,
+// and nothing written on the background it was taken against.
+TEST_P(PhotoLookTest, NothingIsWrittenOverThePhotoOrItsBackground) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    tap(find(p->getRoot(), "btn_canmera"));
+    h->advance(1.0);
+    ASSERT_TRUE(p->getPhotoFrame()->isVisible());
+    Widget* mask = find(p->getPhotoFrame(), "photo_mask");
+    ASSERT_NE(mask, nullptr);
+    const Rect framed = worldBox(mask);
+    const Rect inside(framed.getMinX() + 8, framed.getMinY() + 8, framed.size.width - 16, framed.size.height - 16);
+    EXPECT_EQ(ScreenChange({mask}).countInside(inside), 0) << "the frame picture writes over the photo";
+    p->getPhotoFrame()->setVisible(false);
+    p->getContentLayer()->setVisible(false);
+    p->getUILayer()->setVisible(false);
+    const salon_test::DrawnFrame frame;
+    ASSERT_TRUE(frame.valid());
+    EXPECT_EQ(salon_test::unevenRows(frame, 6), 0) << "writing on the background";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, PhotoLookTest, salon_test::framesAndModels(),
