@@ -29,4 +29,16 @@ inline void expectOnBothEars(engine::Node* earring, engine::Node* eyes, double r
     EXPECT_EQ(seen.countInside(engine::Rect(middle.x - 20, y, 40, h)), 0) << "an earring on her face";
 }
 
+// Her blink as the player sees it: frames are stepped (stepFrame, once a
+// frame) until her closed eyes show whole; then nothing of her open eyes may
+// show around them.
+template <class StepFrame>
+inline void expectBlinkCoversHerEyes(engine::Node* closed, engine::Node* eyes, StepFrame stepFrame) {
+    ASSERT_TRUE(closed && eyes);
+    // She blinks every 5 to 10 s.
+    for (int i = 0; i < 12 * 60 && closed->getOpacity() < 255; ++i) stepFrame();
+    ASSERT_EQ(closed->getOpacity(), 255) << "no blink";
+    EXPECT_EQ(ScreenChange({eyes}).count(), 0) << "her open eyes show around her closed eyes";
+}
+
 }  // namespace salon_test

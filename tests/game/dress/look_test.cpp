@@ -146,13 +146,7 @@ TEST_P(DressLookTest, AnEarringFromTheMakeUpHangsOnBothEars) {
 TEST_P(DressLookTest, HerClosedEyesCoverHerEyes) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);
-    Node* closed = display(s, "f_close_eye");
-    Node* eyes = display(s, "f_eye");
-    ASSERT_TRUE(closed && eyes);
-    // She blinks every 5 to 10 s.
-    for (int i = 0; i < 12 * 60 && closed->getOpacity() < 255; ++i) h->step();
-    ASSERT_EQ(closed->getOpacity(), 255) << "no blink";
-    EXPECT_EQ(ScreenChange({eyes}).count(), 0) << "her open eyes show around her closed eyes";
+    salon_test::expectBlinkCoversHerEyes(display(s, "f_close_eye"), display(s, "f_eye"), [&] { h->step(); });
 }
 
 // The background is her room's colours, with nothing written on it.

@@ -102,13 +102,7 @@ TEST_P(PhotoLookTest, HerEarringHangsOnBothEars) {
 TEST_P(PhotoLookTest, HerClosedEyesCoverHerEyes) {
     PhotoScene* p = enter();
     ASSERT_NE(p, nullptr);
-    engine::Node* closed = display(p, "f_close_eye");
-    engine::Node* eyes = display(p, "f_eye");
-    ASSERT_TRUE(closed && eyes);
-    // She blinks every 5 to 10 s.
-    for (int i = 0; i < 12 * 60 && closed->getOpacity() < 255; ++i) h->step();
-    ASSERT_EQ(closed->getOpacity(), 255) << "no blink";
-    EXPECT_EQ(ScreenChange({eyes}).count(), 0) << "her open eyes show around her closed eyes";
+    salon_test::expectBlinkCoversHerEyes(display(p, "f_close_eye"), display(p, "f_eye"), [&] { h->step(); });
 }
 
 // The photo in its frame is the scene as taken: nothing written over it,
