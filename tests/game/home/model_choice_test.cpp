@@ -1,8 +1,8 @@
 // The home screen on the shipped asset set, on every frame size of the
-// screen table: a tap at the middle of a model's face, and one at her chest,
-// selects her, through the real dispatcher, whatever the other figures'
-// touch areas do where the four overlap; her selection star then stands by
-// her head.
+// screen table: a tap at the middle of a model's face, near either edge of
+// it (her cheeks), and one at her chest, selects her, through the real
+// dispatcher, whatever the other figures' touch areas do where the four
+// overlap; her selection star then stands by her head.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,9 +28,20 @@ namespace {
 // of the way from its top (228 of 900 points down) to its hem (648).
 constexpr double kFaceDown = 0.18;
 constexpr double kChestDown = (228 + (648 - 228) / 5.0) / 900;
+// Her cheeks, nine tenths of the way from the middle of her face to its
+// edge (the head's half-width is 15 % of the picture's width).
+constexpr double kCheek = 0.9 * 0.15;
 
-enum class Spot { Face, Chest };
-void PrintTo(Spot s, std::ostream* os) { *os << (s == Spot::Face ? "face" : "chest"); }
+enum class Spot { Face, LeftCheek, RightCheek, Chest };
+const char* spotName(Spot s) {
+    switch (s) {
+    case Spot::Face: return "face";
+    case Spot::LeftCheek: return "left_cheek";
+    case Spot::RightCheek: return "right_cheek";
+    default: return "chest";
+    }
+}
+void PrintTo(Spot s, std::ostream* os) { *os << spotName(s); }
 
 using ChoiceCase = std::tuple<PhoneFrame, int /* model */, Spot>;
 
@@ -59,13 +70,15 @@ TEST_P(ModelChoice, ATapOnHerFaceOrChestSelectsHer) {
     const int n = std::get<1>(GetParam());
     HomeScene* home = this->home();
     ASSERT_NE(home, nullptr);
-    const Vec2 at = onFigure(home, n, 0.5, std::get<2>(GetParam()) == Spot::Face ? kFaceDown : kChestDown);
+    const Spot spot = std::get<2>(GetParam());
+    const double across = spot == Spot::LeftCheek ? 0.5 - kCheek : spot == Spot::RightCheek ? 0.5 + kCheek : 0.5;
+    const Vec2 at = onFigure(home, n, across, spot == Spot::Chest ? kChestDown : kFaceDown);
     const Size visible = Director::getInstance()->getVisibleSize();
     ASSERT_TRUE(Rect(0, 0, visible.width, visible.height).containsPoint(at)) << "off screen at " << at.x << ", "
                                                                             << at.y;
     h->tap(at.x, at.y);
     EXPECT_EQ(home->getSelectedName(), std::to_string(n)) << "tap at " << at.x << ", " << at.y;
-    if (std::get<2>(GetParam()) != Spot::Face) return;
+    if (spot != Spot::Face) return;
     // Her selection star stands by her head: placed in the design box as
     // she is, beside her face rather than over it.
     auto* mark = dynamic_cast<ui::Widget*>(ui::Helper::seekWidgetByName(home->getRoot(), std::to_string(n)));
@@ -81,11 +94,12 @@ TEST_P(ModelChoice, ATapOnHerFaceOrChestSelectsHer) {
 INSTANTIATE_TEST_SUITE_P(Frames, ModelChoice,
                          ::testing::Combine(::testing::ValuesIn(salon_test::kScreenFrames),
                                             ::testing::Values(1, 2, 3, 4),
-                                            ::testing::Values(Spot::Face, Spot::Chest)),
+                                            ::testing::Values(Spot::Face, Spot::LeftCheek, Spot::RightCheek,
+                                                              Spot::Chest)),
                          [](const auto& info) {
                              return salon_test::frameText(std::get<0>(info.param)) + "_model" +
                                     std::to_string(std::get<1>(info.param)) +
-                                    (std::get<2>(info.param) == Spot::Face ? "_face" : "_chest");
+                                    "_" + spotName(std::get<2>(info.param));
                          });
 
 class LiviaTap : public salon_test::ShippedGameTest {};
