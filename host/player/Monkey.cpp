@@ -275,6 +275,7 @@ std::string Monkey::checkState() {
 }
 
 int Monkey::check(const Command& c) {
+    if (m_stage.stopped()) return 0;
     std::string why;
     if (!relaunchIfEnded(why)) {
         std::printf("monkey: line %d: the game could not be started again: %s\n", c.line, why.c_str());
@@ -337,6 +338,7 @@ std::string Monkey::closingChecks() {
 }
 
 int Monkey::finish() {
+    if (m_stage.stopped()) return 0;
     std::string why = closingChecks();
     if (why.empty()) return 0;
     std::printf("monkey: at the end: %s\n", why.c_str());
@@ -400,6 +402,13 @@ int Monkey::play(uint64_t seed, long events) {
         for (const std::string& line : m_played.back()) {
             if (!runLine(line, why)) return failure(why);
             if (m_stage.ended()) break;
+        }
+        if (m_stage.stopped()) {
+            g_dying[0] = 0;
+            std::printf("monkey: seed %llu: stopped at event %ld of %ld\n", static_cast<unsigned long long>(seed),
+                        m_event, events);
+            std::fflush(stdout);
+            return 0;
         }
         if (!relaunchIfEnded(why)) return failure("the game could not be started again: " + why);
         why = checkState();

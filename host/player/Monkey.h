@@ -66,6 +66,9 @@ public:
     virtual bool ended() const = 0;
     // Starts the game again after it ended; false (with why) when it cannot.
     virtual bool relaunch(std::string& why) = 0;
+    // True once the person running it asked the run to stop (a signal): the
+    // game is not started again and the run ends without the closing checks.
+    virtual bool stopped() const = 0;
     virtual bool withJava() const = 0;
 };
 

@@ -246,6 +246,7 @@ public:
     }
     bool ended() const override { return m_ended; }
     bool relaunch(std::string& why) override { return launch(why); }
+    bool stopped() const override { return g_stopSignal != 0; }
     bool withJava() const override { return m_java; }
 
 private:
@@ -903,7 +904,7 @@ int Run::play() {
     int result = 0;
     for (m_commandIndex = 0; m_commandIndex < m_script.commands.size(); ++m_commandIndex) {
         const Command& c = m_script.commands[m_commandIndex];
-        if (m_ended && !m_monkey->watching()) {
+        if (m_ended && (g_stopSignal || !m_monkey->watching())) {
             std::printf("salon: %s; line %d and after are not played\n",
                         g_stopSignal ? "stopped" : "the game ended the director", c.line);
             break;
