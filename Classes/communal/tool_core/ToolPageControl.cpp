@@ -243,7 +243,21 @@ void ToolPageControl::maskTouchMove(Touch* touch, Event* event) {
             manager->toolTouchMove(touch, event);
             return;
         }
-        if (!manager->m_bExecuteMove && !canDragTool(delta)) {
+        // The way the finger has gone since the press, not this one step,
+        // tells a swipe along the bar from a pull toward her: a finger's
+        // first steps wobble.
+        const Vec2 way = touch->getLocation() - touch->getStartLocation();
+        if (!canDragTool(way) && manager->m_bExecuteMove) {
+            // Held still long enough that the tool's use began, then swept
+            // along the bar: the player turns the page. The use ends as a
+            // release ends it (the scene hears its end), and the press pages
+            // on as one that began beside the tools.
+            m_bToolOut = false;
+            manager->toolTouchEnd(touch, event);
+            m_bToolPressed = false;
+            return;
+        }
+        if (!canDragTool(way)) {
             m_bToolOut = false;
             manager->toolExitUse();
         } else {

@@ -300,6 +300,69 @@ TEST_F(BarTest, TheFirstTenPointsOnAToolDecideBetweenSwipingAndPullingOut) {
     }
 }
 
+TEST_F(BarTest, TheWayTheFingerWentSinceThePressDecidesNotItsLastStep) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> steps;  // the finger's places after the press at (320, 50)
+        bool pulled;
+    };
+    const Case cases[] = {
+        // Along the bar, the deciding step a small wobble upwards.
+        {"sideways with an upward wobble swipes", {Vec2(312, 50), Vec2(312, 53)}, false},
+        // Up toward her, the deciding step a small slip sideways.
+        {"upward with a sideways slip pulls", {Vec2(320, 58), Vec2(316, 58)}, true},
+    };
+    for (const Case& c : cases) {
+        ToolTest::TearDown();
+        SetUp();
+        pages(3);
+        h->touchDown(320, 50);
+        take();
+        for (const Vec2& p : c.steps) h->touchMove(p.x, p.y);
+        const Steps steps = take();
+        EXPECT_EQ(has(steps, "hook begin:1"), c.pulled) << c.name;
+        EXPECT_EQ(has(steps, "after:1:0"), !c.pulled) << c.name;
+        const Vec2 last = c.steps.back();
+        h->touchMove(last.x - 100, last.y);
+        EXPECT_NEAR(pageX(0), c.pulled ? 0 : -100, 1e-9) << c.name;
+        h->touchUp(last.x - 100, last.y);
+        h->advance(0.3);
+        EXPECT_EQ(bar->getCurPageIndex(), c.pulled ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(BarTest, AToolHeldUntilItsUseBeganAndThenSweptAlongTheBarTurnsThePage) {
+    pages(3);
+    h->touchDown(320, 50);
+    h->advance(0.35);  // the start delay: the use begins in the bar
+    ASSERT_EQ(take(), (Steps{"before:1:0", "logic down", "using:1:0", "hook begin:1"}));
+    h->touchMove(314, 50);
+    h->touchMove(306, 51);  // past ten points, along the bar
+    // The use ends as a release ends it, and the tool goes back to the bar.
+    EXPECT_EQ(take(), (Steps{"logic end", "after:1:0", "hook end:1"}));
+    EXPECT_EQ(manager->m_pCurrentTool, nullptr);
+    EXPECT_NEAR(pageX(0), 0, 1e-9);  // the deciding move moves no page
+    h->touchMove(200, 52);
+    EXPECT_NEAR(pageX(0), -106, 1e-9);
+    EXPECT_TRUE(take().empty());  // the tool no longer follows
+    h->touchUp(200, 52);
+    EXPECT_EQ(pageCalls, std::vector<int>{2});
+    h->advance(0.3);
+    EXPECT_EQ(bar->getCurPageIndex(), 1);
+    EXPECT_TRUE(take().empty());  // no second end, no click
+    // The same hold pulled up toward her still carries the tool.
+    h->touchDown(320, 50);
+    h->advance(0.35);
+    take();
+    h->touchMove(318, 58);
+    h->touchMove(316, 66);
+    h->touchMove(300, 120);
+    EXPECT_EQ(take(), Steps{"logic move"});
+    h->touchUp(300, 120);
+    EXPECT_EQ(take(), (Steps{"logic end", "after:2:0", "hook end:2"}));
+    EXPECT_EQ(bar->getCurPageIndex(), 1);
+}
+
 TEST_F(BarTest, ASwipeThatClimbsThirtyPointsPullsTheToolOutAfterAll) {
     pages(3);
     h->touchDown(320, 50);
