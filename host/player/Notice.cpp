@@ -10,9 +10,6 @@ namespace player {
 
 namespace {
 
-// The calls that put a message in front of the person on a phone.
-const char* const kNoticeCalls[] = {"SystemFunction.popAlertDialog(", "SystemFunction.makeToast("};
-
 // The text is rendered at this size for a 640-pixel-wide frame and scaled
 // with the frame.
 constexpr float kTextSize = 30.0f;
@@ -27,17 +24,6 @@ uint32_t blend(uint32_t under, int r, int g, int b, float a, const NoticeCanvas&
 }
 
 }  // namespace
-
-std::string noticeIn(const std::vector<std::string>& calls) {
-    std::string found;
-    for (const std::string& call : calls)
-        for (const char* prefix : kNoticeCalls) {
-            const std::string p(prefix);
-            if (call.size() > p.size() && call.compare(0, p.size(), p) == 0 && call.back() == ')')
-                found = call.substr(p.size(), call.size() - p.size() - 1);
-        }
-    return found;
-}
 
 void Notice::show(const std::string& text, Clock::time_point now) {
     m_text = text;

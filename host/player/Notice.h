@@ -1,7 +1,8 @@
 // What the desktop Java side shows the person over the game, as a phone
-// shows its alert dialogs and toasts above the app: the text of the last
-// alert or toast the game asked the Java side for ("Save Successfully!"),
-// for a few seconds, white on a dark box low in the frame. It is drawn into
+// shows its alert dialogs and toasts above the app: the last text the Java
+// side put up (an alert or toast such as "Save Successfully!", or its word
+// for a page the desktop cannot open, the mail app or the store's rating
+// page), for a few seconds, white on a dark box low in the frame. It is drawn into
 // the window only, over the frame: the game's own frame (and so a script's
 // screenshots) stays as the game drew it.
 #pragma once
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace player {
-
-// The text of the last alert or toast among the Java side's recorded calls
-// ("SystemFunction.popAlertDialog(Save Successfully!)"); "" for none.
-std::string noticeIn(const std::vector<std::string>& calls);
 
 // 32-bit pixels, rows top to bottom, `pitch` pixels apart; a channel's byte
 // at its shift, `opaque` or'ed into every pixel written.

@@ -210,9 +210,10 @@ bool callStatic(const char* cls, const char* method, const char* signature, cons
     return !threw;
 }
 
-std::vector<std::string> drainJavaRecord() {
+// The texts a Desktop method "()[Ljava/lang/String;" drains.
+std::vector<std::string> drainJava(const char* method) {
     std::vector<std::string> out;
-    callStatic("com/common/android/desktop/Desktop", "drainRecord", "()[Ljava/lang/String;",
+    callStatic("com/common/android/desktop/Desktop", method, "()[Ljava/lang/String;",
                [&](JNIEnv* env, jclass c, jmethodID m) {
                    auto arr = static_cast<jobjectArray>(env->CallStaticObjectMethod(c, m));
                    if (!arr) return;
@@ -229,6 +230,9 @@ std::vector<std::string> drainJavaRecord() {
                });
     return out;
 }
+
+// The calls the Java side recorded since the last look.
+std::vector<std::string> drainJavaRecord() { return drainJava("drainRecord"); }
 
 // ---------------------------------------------------------------- the run
 
@@ -325,12 +329,14 @@ void Run::afterFrame() {
     if (m_answers && m_java) {
         std::vector<std::string> calls = drainJavaRecord();
         answer(m_answers->seen(calls), "--ads");
-        // An alert or toast: what a phone shows the person over the app.
-        const std::string notice = noticeIn(calls);
-        if (m_window && !notice.empty()) {
-            std::printf("salon: the Java side shows \"%s\"\n", notice.c_str());
+        // What a phone would put in front of the person over the app: an
+        // alert, a toast, or the Java side's word for a page it cannot open.
+        // The window shows the last of them.
+        const std::vector<std::string> shown = drainJava("drainShown");
+        if (m_window) {
+            for (const std::string& text : shown) std::printf("salon: the Java side shows \"%s\"\n", text.c_str());
             std::fflush(stdout);
-            m_window->notice(notice);
+            if (!shown.empty()) m_window->notice(shown.back());
         }
         // A script's expect-java still sees every call.
         if (!m_script.commands.empty())

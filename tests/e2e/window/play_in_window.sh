@@ -15,6 +15,10 @@
 #  3. A play script drives the window, without the Java side: home, a
 #     screenshot, the background; what the window shows then, read back
 #     from the X server, is that screenshot pixel for pixel.
+#  4. A play script with the Java side opens the street's bar and taps
+#     "rate": the desktop has no store, so the window tells what would open
+#     there, over the frame: what the window shows is the script's
+#     screenshot with that notice over it, low in the frame.
 #
 # Every wait is on a condition (a line of the player's output, the window's
 # existence), bounded; nothing sleeps and hopes.
@@ -188,4 +192,16 @@ end_player 0
 said '^salon: the window was closed$' || fail "the player did not see the window closed"
 said '^salon: done, ' || fail "the script did not play to its end"
 
-echo "the street hub and its question played in the window, nothing drawn in the background; closing the window ended the game; a script drove it and the window showed its frame"
+# 4. The bar's "rate" in a script with the Java side: the window shows the
+# Java side's word for the store page over the frame.
+start_player rate --script "$scripts/window/rate_notice.play" --shots "$out/rate"
+wait_for "the background" 90 said '^salon: to the background \(script\)$'
+[ -s "$out/rate/rate.png" ] || fail "no screenshot from the script"
+said '^salon: the Java side shows "The store would open the game.s page here, to rate it"$' ||
+  fail "the player did not say what the Java side shows"
+"$window_matches" "$window" "$out/rate/rate.png" --notice 2>"$run/matches.err" ||
+  fail "the window does not show the notice over the frame: $(cat "$run/matches.err")"
+"$close_window" "$window" || fail "the close request could not be sent"
+end_player 0
+
+echo "the street hub and its question played in the window, nothing drawn in the background; closing the window ended the game; a script drove it and the window showed its frame; the bar's rate put the Java side's notice over the frame"

@@ -1,12 +1,17 @@
-// window_matches WINDOW_ID PNG: reads what an X window shows and compares it
-// pixel by pixel with a screenshot the player wrote (a frame of the window's
-// size). Exits 0 when every pixel's colour is the same, 1 otherwise (with
-// the number of pixels that differ and the first of them).
+// window_matches WINDOW_ID PNG [--notice]: reads what an X window shows and
+// compares it pixel by pixel with a screenshot the player wrote (a frame of
+// the window's size). Exits 0 when every pixel's colour is the same, 1
+// otherwise (with the number of pixels that differ and the first of them).
+// With --notice the window must show the screenshot with a notice over it:
+// every pixel the same but for one solid box, centred across the frame in
+// its lower half, dark with light writing in it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -25,8 +30,9 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: window_matches WINDOW_ID PNG\n");
+    const bool notice = argc == 4 && std::string(argv[3]) == "--notice";
+    if (argc != 3 && !notice) {
+        std::fprintf(stderr, "usage: window_matches WINDOW_ID PNG [--notice]\n");
         return 2;
     }
     engine::setLogToStderr(true);
@@ -59,7 +65,8 @@ int main(int argc, char** argv) {
     }
     const int step = shot->hasAlpha() ? 4 : 3;
     const unsigned char* data = shot->getData();
-    long differ = 0;
+    long differ = 0, dark = 0, light = 0;
+    int minX = w, maxX = -1, minY = h, maxY = -1;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
@@ -67,14 +74,34 @@ int main(int argc, char** argv) {
                            b = channel(p, image->blue_mask);
             const unsigned char* s = data + (size_t(y) * size_t(w) + size_t(x)) * size_t(step);
             if (r == s[0] && g == s[1] && b == s[2]) continue;
-            if (!differ++)
+            if (!differ++ && !notice)
                 std::fprintf(stderr, "window_matches: at (%d, %d) the window shows %u %u %u, the screenshot %u %u %u\n",
                              x, y, r, g, b, s[0], s[1], s[2]);
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            dark += r < 90 && g < 90 && b < 90;
+            light += r > 200 && g > 200 && b > 200;
         }
     }
     XDestroyImage(image);
     XCloseDisplay(display);
     shot->release();
+    if (notice) {
+        if (!differ) {
+            std::fprintf(stderr, "window_matches: the window shows the screenshot and no notice over it\n");
+            return 1;
+        }
+        const long box = long(maxX - minX + 1) * long(maxY - minY + 1);
+        std::fprintf(stderr, "window_matches: the window differs in (%d, %d) - (%d, %d): %ld of its %ld pixels, %ld dark, "
+                     "%ld light\n", minX, minY, maxX, maxY, differ, box, dark, light);
+        const bool solid = differ >= box * 9 / 10, low = minY > h / 2 && maxY < h - 1,
+                   centred = minX > 0 && maxX < w - 1 && std::abs((minX + maxX) - (w - 1)) <= 4,
+                   written = light > 0 && dark > light;
+        if (solid && low && centred && written) return 0;
+        std::fprintf(stderr, "window_matches: that is not a notice:%s%s%s%s\n", solid ? "" : " not one solid box;",
+                     low ? "" : " not in the frame's lower half;", centred ? "" : " not centred;",
+                     written ? "" : " no light writing on dark");
+        return 1;
+    }
     if (differ) {
         std::fprintf(stderr, "window_matches: %ld of %d pixels differ\n", differ, w * h);
         return 1;

@@ -82,6 +82,8 @@ JNIEnv* env() { return host::jvmEnv(); }
 
 std::vector<std::string> drain() { return strings(env(), "drainRecord"); }
 
+std::vector<std::string> drainShown() { return strings(env(), "drainShown"); }
+
 std::vector<std::string> callThreads() { return strings(env(), "callThreads"); }
 
 void setProperty(const std::string& key, const std::string& value) {

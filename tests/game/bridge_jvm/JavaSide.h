@@ -17,6 +17,9 @@ JNIEnv* env();
 
 // The calls the Java side received since the last drain.
 std::vector<std::string> drain();
+// What the Java side put in front of the person since the last drain (its
+// alerts and toasts, its word for a page the desktop has not got).
+std::vector<std::string> drainShown();
 // The Java thread names of those calls.
 std::vector<std::string> callThreads();
 

@@ -2,7 +2,8 @@
 // short and two tall phone frames: the superstar panel's close button stands
 // whole on the screen clear of "next", the light that runs over the star
 // buttons leaves each button in view, and the mailed picture is the framed
-// photo as the screen shows it.
+// photo as the screen shows it; the person is told once that the photo was
+// saved, and what the mail app would send.
 #include <cmath>
 
 #include "PhotoShippedFixture.h"
@@ -83,9 +84,11 @@ TEST_P(PhotoScreenTest, TheLightLeavesTheStarButtonItLightsInView) {
 TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     PhotoScene* p = enter();
     ASSERT_NE(p, nullptr);
+    javaside::drainShown();
     tap(find(p->getRoot(), "btn_canmera"));
     h->advance(1.0);  // the flash is over, the photo framed
     ASSERT_TRUE(p->getPhotoFrame()->isVisible());
+    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"Save Successfully!"});
     Widget* mask = find(p->getPhotoFrame(), "photo_mask");
     Widget* mail = find(p->getPhotoFrame(), "btn_eamil");
     ASSERT_TRUE(mask && mail);
@@ -94,6 +97,10 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     ASSERT_GE(mail->getScale(), 1.19);
     EXPECT_EQ(ScreenChange({mail}).countInside(worldBox(mask)), 0) << "the pulsing mail button covers the photo";
     tap(mail);
+    // The mail app would open with the picture; the desktop says so.
+    EXPECT_EQ(javaside::drainShown(),
+              std::vector<std::string>{"The mail app would open here with \"I took a #Selfie with superstar!\", with "
+                                       "the picture Velvet Lantern.png."});
     engine::Image* mailed = new engine::Image();
     ASSERT_TRUE(mailed->initWithImageFile(writable + "sdcard/Velvet Lantern.png"));
     const salon_test::DrawnFrame screen;

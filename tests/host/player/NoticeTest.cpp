@@ -1,7 +1,7 @@
-// The Java side's alerts and toasts as the window shows them to the person:
-// which recorded calls put a message up, and the message drawn over the
-// frame as the window shows it (whole, low in the frame, white on dark, for
-// a few seconds), at the frame's size and scaled with black bars beside it.
+// What the Java side puts up (its alerts and toasts, its word for a page the
+// desktop has not got) as the window shows it to the person: drawn over the
+// frame (whole, low in the frame, white on dark, for a few seconds), at the
+// frame's size and scaled with black bars beside it, on one line or wrapped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,22 +13,6 @@ namespace player {
 namespace {
 
 using Clock = Notice::Clock;
-
-TEST(Notice, TheLastAlertOrToastOfTheRecordIsShown) {
-    struct Case {
-        std::vector<std::string> calls;
-        std::string shown;
-    };
-    const Case cases[] = {
-        {{"SystemFunction.popAlertDialog(Save Successfully!)"}, "Save Successfully!"},
-        {{"SystemFunction.makeToast(Saved)", "AnalyticsCenterJni.logEvent(Photo)"}, "Saved"},
-        {{"SystemFunction.popAlertDialog(Save Failed!)", "SystemFunction.makeToast(Hello, world)"}, "Hello, world"},
-        {{"SystemFunction.refreshDCIM(/sdcard/a.png)", "InterstitialAdsJni.show()"}, ""},
-        {{"SystemFunction.popAlertDialog()"}, ""},
-        {{}, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(noticeIn(c.calls), c.shown) << testing::PrintToString(c.calls);
-}
 
 // A window surface: `frame` (the frame's place in it) filled with one
 // colour, black bars around it.
@@ -54,13 +38,17 @@ TEST(Notice, TheMessageStandsWholeLowInTheFrameForAFewSeconds) {
     };
     // At the frame's size, scaled down between bars, scaled up.
     const Case cases[] = {{640, 960, 0, 0, 640, 960}, {800, 600, 200, 0, 400, 600}, {1080, 1920, 0, 0, 1080, 1920}};
+    const char* const texts[] = {
+        "Save Successfully!",
+        "The mail app would open here with \"I took a #Selfie with superstar!\", with the picture Velvet Lantern.png."};
+    for (const char* text : texts)
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", frame " << c.fw << "x" << c.fh);
+        SCOPED_TRACE(testing::Message() << text << ": " << c.w << "x" << c.h << ", frame " << c.fw << "x" << c.fh);
         Surface s(c.w, c.h, c.fx, c.fy, c.fw, c.fh, pink);
         const Surface before = s;
         Notice notice;
         const Clock::time_point now = Clock::now();
-        notice.show("Save Successfully!", now);
+        notice.show(text, now);
         ASSERT_TRUE(notice.up(now));
         notice.draw(s.canvas(), c.fx, c.fy, c.fw, c.fh);
         // What changed: a box of dark pixels with white text in it.

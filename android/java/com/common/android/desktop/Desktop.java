@@ -14,6 +14,9 @@ import java.util.TreeMap;
  * to the native side. Every bridge method the native side calls is written
  * into one record ("Class.method(arg, arg)") that the native tests read back
  * with {@link #drainRecord()}, together with the name of the calling thread.
+ * What a phone would put in front of the person (an alert, a toast, or, for
+ * a page the desktop cannot open, a line saying what would open there) is
+ * kept apart, for {@link #drainShown()}: the player shows it over the frame.
  *
  * Settings are system properties, read at each call so that a test can change
  * them while the program runs:
@@ -25,6 +28,7 @@ public final class Desktop {
     private static final List<String> record = new ArrayList<>();
     private static final List<String> threads = new ArrayList<>();
     private static final Set<String> failNext = new HashSet<>();
+    private static final List<String> shown = new ArrayList<>();
     private static boolean loaded;
     private static boolean offThread;
 
@@ -59,6 +63,18 @@ public final class Desktop {
         String[] out = record.toArray(new String[0]);
         record.clear();
         threads.clear();
+        return out;
+    }
+
+    /** What the desktop shows the person in place of the phone's dialog, toast or page. */
+    public static synchronized void show(String text) {
+        if (text != null && !text.isEmpty()) shown.add(text);
+    }
+
+    /** What was shown since the last drain, in order. */
+    public static synchronized String[] drainShown() {
+        String[] out = shown.toArray(new String[0]);
+        shown.clear();
         return out;
     }
 

@@ -9,6 +9,7 @@ import java.util.HashMap;
  * "salon.moregames.icons" (paths separated by '|'), the pictures are
  * "salon.moregames.button", ".small", ".default" and ".first" (unset: no
  * picture). {@link #driveIconsDownloaded()} reports a finished download.
+ * The page itself is not there: the desktop says it would open.
  */
 public class MoreGamesJni {
     private static MoreGamesJni instance;
@@ -35,6 +36,7 @@ public class MoreGamesJni {
 
     public void show(int type, HashMap<String, String> params) {
         Desktop.enter("MoreGamesJni", "show", type, params);
+        Desktop.show("The publisher's more-games page would open here");
     }
 
     public ArrayList<String> getIconsPath() {

@@ -5,7 +5,9 @@ import java.io.File;
 
 /**
  * The desktop's system functions. Dialogs, toasts, mail, rating and the
- * gallery refresh are recorded; the storage path is the folder set in
+ * gallery refresh are recorded. Dialogs and toasts are shown as they are;
+ * for the mail composer and the store's rating page, which the desktop
+ * does not have, it shows what would open there. The storage path is the folder set in
  * "salon.storage"; asset folders are counted under "salon.assets". The
  * checks answer "salon.network" (default true), "salon.tablet" (false),
  * "salon.rated" (false) and the density "salon.density" (1.0).
@@ -33,10 +35,12 @@ public class SystemFunction {
 
     public void popAlertDialog(String text) {
         Desktop.enter("SystemFunction", "popAlertDialog", text);
+        Desktop.show(text);
     }
 
     public void makeToast(String text) {
         Desktop.enter("SystemFunction", "makeToast", text);
+        Desktop.show(text);
     }
 
     public void refreshDCIM(String path) {
@@ -78,14 +82,25 @@ public class SystemFunction {
 
     public void rateUs() {
         Desktop.enter("SystemFunction", "rateUs");
+        Desktop.show("The store would open the game's page here, to rate it");
     }
 
     public void sendMailByIntent(String subject, String body) {
         Desktop.enter("SystemFunction", "sendMailByIntent", subject, body);
+        Desktop.show(mailLine(subject) + ".");
     }
 
     public void sendEmailAndFilePic(String subject, String body, String picture) {
         Desktop.enter("SystemFunction", "sendEmailAndFilePic", subject, body, picture);
+        File file = picture == null ? null : new File(picture);
+        if (file != null && file.isFile())
+            Desktop.show(mailLine(subject) + ", with the picture " + file.getName() + ".");
+        else
+            Desktop.show(mailLine(subject) + ", but its picture is missing (" + picture + ").");
+    }
+
+    private static String mailLine(String subject) {
+        return "The mail app would open here with \"" + subject + "\"";
     }
 
     public void endSession() {
