@@ -1,7 +1,8 @@
 // The home screen on the shipped asset set as the player sees it, on each
 // phone frame: nothing is written above the title (the background's name
-// does not peek out over the logo), and the more-games icon keeps its
-// writing inside the circle it is seen through.
+// does not peek out over the logo), the more-games icon keeps its writing
+// inside the circle it is seen through, and the loading screen after her
+// choice says "loading" once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "HomeFigure.h"
+#include "communal/scene_controller/LoadingLayer.h"
 #include "platform/moregames/QPXMoreGameButton.h"
 #include "scene/HomeScene.h"
 #include "support/DrawnFrame.h"
@@ -107,6 +110,48 @@ TEST_P(HomeSeen, TheMoreGamesIconKeepsItsWritingInsideItsCircle) {
     const auto off = std::count_if(ring.begin(), ring.end(), [&](const Pixel& p) { return p.distance(face) > 24; });
     EXPECT_EQ(off, 0) << "of " << ring.size() << " ring pixels around (" << centre.x << ", " << centre.y
                       << "), radius " << r;
+}
+
+// Chosen with two taps on her face, the model's street is loaded behind
+// the loading screen: "loading" is written there once, on the plate under
+// the star; the picture behind it carries no writing of its own.
+TEST_P(HomeSeen, TheLoadingScreenSaysLoadingOnce) {
+    HomeScene* h0 = home();
+    ASSERT_NE(h0, nullptr);
+    const Vec2 face = home_test::onFigure(h0, 1, 0.5, home_test::kFaceDown);
+    h->tap(face.x, face.y);
+    h->advance(0.5);
+    h->tap(face.x, face.y);
+    // Frames until the fade down into the loading screen has ended.
+    LoadingLayer* loading = nullptr;
+    for (int frame = 0; frame < 3 * 60 && !loading; ++frame) {
+        h->advance(1.0 / 60);
+        loading = runningLayer<LoadingLayer>();
+    }
+    ASSERT_NE(loading, nullptr) << "no loading screen after choosing her: "
+                                << Director::getInstance()->getRunningScene()->getDescription();
+    Armature* star = nullptr;
+    for (Node* c : loading->getChildren())
+        if (auto* a = dynamic_cast<Armature*>(c)) star = a;
+    ASSERT_NE(star, nullptr);
+    const Rect plate = worldBox(star);
+    DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    // Every row of the screen away from the star and its plate is one
+    // colour: the background is a top-to-bottom gradient.
+    const Size visible = Director::getInstance()->getVisibleSize();
+    int written = 0;
+    double firstY = -1;
+    for (double y = 0.25; y < visible.height; y += 0.5) {
+        if (y > plate.getMinY() - 2 && y < plate.getMaxY() + 2) continue;
+        const Pixel left = seen.at(Vec2(0.25, y));
+        for (double x = 0.25; x < visible.width; x += 0.5)
+            if (seen.at(Vec2(x, y)).distance(left) > 6) {
+                if (written++ == 0) firstY = y;
+                break;
+            }
+    }
+    EXPECT_EQ(written, 0) << "rows with writing away from the star's plate, the first at y " << firstY;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HomeSeen, salon_test::phoneFrames(), salon_test::frameName);

@@ -14,6 +14,7 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/Widget.h"
 #include "other/ArmatureShapeButton.h"
+#include "HomeFigure.h"
 #include "scene/HomeScene.h"
 #include "support/ShippedGameFixture.h"
 
@@ -22,12 +23,10 @@ using salon_test::PhoneFrame;
 
 namespace {
 
-// Where a figure picture ("figure" placeholders, tools/assetgen) has her
-// face and chest, as fractions of its size from its top-left corner: the
-// head's centre at 18 % down; the chest on the dress's middle line, a fifth
-// of the way from its top (228 of 900 points down) to its hem (648).
-constexpr double kFaceDown = 0.18;
-constexpr double kChestDown = (228 + (648 - 228) / 5.0) / 900;
+using home_test::kChestDown;
+using home_test::kFaceDown;
+using home_test::onFigure;
+
 // Her cheeks, nine tenths of the way from the middle of her face to its
 // edge (the head's half-width is 15 % of the picture's width).
 constexpr double kCheek = 0.9 * 0.15;
@@ -52,17 +51,6 @@ protected:
     HomeScene* home() {
         HomeScene::s_bFirstPromo = false;
         return play<HomeScene>(HomeScene::scene(), 1.0);
-    }
-    // A point of model n's figure picture (fractions from its top-left
-    // corner) in window points, as she stands now.
-    static Vec2 onFigure(HomeScene* home, int n, double across, double down) {
-        Armature* model = home->getModel(n);
-        Bone* bone = model ? model->getBone("model") : nullptr;
-        auto* figure = bone ? dynamic_cast<Sprite*>(bone->getDisplayRenderNode()) : nullptr;
-        if (!figure) return Vec2(-1, -1);
-        const Size s = figure->getContentSize();
-        const Vec2 local(s.width * across, s.height * (1 - down));
-        return model->convertToWorldSpace(figure->getNodeToParentTransform().apply(local));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/armature/Armature.h"
@@ -18,6 +19,7 @@
 #include "other/ExchangeSprite.h"
 #include "scene/StreetViewScene.h"
 #include "support/DrawnFrame.h"
+#include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace engine;
@@ -33,6 +35,15 @@ protected:
     StreetViewScene* street() {
         StreetViewScene::s_startPos = Vec2(-400, 0);
         return play<StreetViewScene>(StreetViewScene::scene(), 2.0);
+    }
+    // A hub scrolled so that a point of copy 0 (counted from the street's
+    // origin) stands at window x 170, left of the model. The hub before it,
+    // if any, has gone first: leaving, a hub remembers its own offset.
+    StreetViewScene* streetAt(double copyX) {
+        h->runScene(Scene::create());
+        h->advance(0.1);
+        StreetViewScene::s_startPos = Vec2(170 - copyX, 0);
+        return play<StreetViewScene>(StreetViewScene::scene(), 1.0);
     }
 };
 
@@ -117,6 +128,78 @@ TEST_P(ShippedStreet, TheMoreGamesSignShowsEveryLetterWhole) {
         }
     }
     EXPECT_EQ(letters, 10);
+}
+
+// The rows of a box of world points (clipped to the screen) that the
+// player does not see as one colour: the sky and the grass are top-to-bottom
+// gradients, so a row that changes colour across the box has something
+// drawn on it (writing, a block).
+int unevenRowsIn(const DrawnFrame& seen, Rect box, Vec2* first) {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const double x0 = std::max(0.0, box.getMinX()), x1 = std::min<double>(visible.width, box.getMaxX());
+    const double y0 = std::max(0.0, box.getMinY()), y1 = std::min<double>(visible.height, box.getMaxY());
+    int uneven = 0;
+    for (double y = y0 + 0.25; y < y1; y += 0.5) {
+        const Pixel left = seen.at(Vec2(x0 + 0.25, y));
+        for (double x = x0 + 0.25; x < x1; x += 0.5)
+            if (seen.at(Vec2(x, y)).distance(left) > 6) {
+                if (uneven++ == 0 && first) *first = Vec2(x, y);
+                break;
+            }
+    }
+    return uneven;
+}
+
+// The grass in front of the houses is plain grass: no strip of it carries
+// writing (each strip's middle scrolled into view, left of the model).
+TEST_P(ShippedStreet, TheGrassCarriesNoWriting) {
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE("strip " + std::to_string(n));
+        StreetViewScene* s = streetAt(1000 * (n - 1) + 490);
+        ASSERT_NE(s, nullptr);
+        Node* strip = s->getCopyItems(0).at(static_cast<size_t>(n - 1));
+        const Rect grass = salon_test::worldBox(strip);
+        DrawnFrame seen;
+        ASSERT_TRUE(seen.valid());
+        Vec2 first(-1, -1);
+        EXPECT_EQ(unevenRowsIn(seen, Rect(20, grass.getMinY(), 300, grass.size.height - 2), &first), 0)
+            << "rows of the grass with something on them, the first at " << first.x << ", " << first.y;
+    }
+}
+
+// Above every house's roof the player sees sky: nothing stands on a roof
+// (each house scrolled into view, left of the model).
+TEST_P(ShippedStreet, NothingStandsOnARoof) {
+    // The houses' places among the scenery records (the model's home, the
+    // six module houses, the hotel).
+    const struct {
+        const char* name;
+        int record;  // 1-based, in building order
+        double x;    // the house's middle, from the copy's origin
+    } houses[] = {{"home", 6, 502}, {"bath", 7, 972}, {"spa", 8, 1548}, {"make-up", 9, 2142},
+                  {"dress-up", 10, 3228}, {"photo", 11, 4015}, {"bag design", 12, 5363}, {"hotel", 13, 6105}};
+    for (const auto& house : houses) {
+        SCOPED_TRACE(house.name);
+        StreetViewScene* s = streetAt(house.x);
+        ASSERT_NE(s, nullptr);
+        // The copy's items: seven strips, then the scenery armatures.
+        auto* piece = dynamic_cast<Armature*>(s->getCopyItems(0).at(static_cast<size_t>(7 + house.record - 1)));
+        ASSERT_NE(piece, nullptr);
+        // The house as drawn now, in window points.
+        const Rect drawn = piece->getBoundingBox();
+        Node* street = piece->getParent();
+        const Rect box = salon_test::boxAround(
+            {street->convertToWorldSpace(drawn.origin), street->convertToWorldSpace(Vec2(drawn.getMaxX(), drawn.getMaxY()))});
+        ASSERT_LT(box.getMinX(), 170);
+        ASSERT_GT(box.getMaxX(), 170);
+        DrawnFrame seen;
+        ASSERT_TRUE(seen.valid());
+        Vec2 first(-1, -1);
+        const Rect above(std::max(4.0, box.getMinX() + 4), box.getMaxY() + 2,
+                         std::min(330.0, box.getMaxX() - 4) - std::max(4.0, box.getMinX() + 4), 100);
+        EXPECT_EQ(unevenRowsIn(seen, above, &first), 0)
+            << "something on the roof (top " << box.getMaxY() << "), the first at " << first.x << ", " << first.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreet, ::testing::ValuesIn(salon_test::kScreenFrames),
