@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Node.h"
+#include "support/DrawnFrame.h"
 #include "support/ScreenChange.h"
 
 namespace salon_test {
@@ -39,6 +44,40 @@ inline void expectBlinkCoversHerEyes(engine::Node* closed, engine::Node* eyes, S
     for (int i = 0; i < 12 * 60 && closed->getOpacity() < 255; ++i) stepFrame();
     ASSERT_EQ(closed->getOpacity(), 255) << "no blink";
     EXPECT_EQ(ScreenChange({eyes}).count(), 0) << "her open eyes show around her closed eyes";
+}
+
+// The colour of a picture file at a point (fractions of its size from the
+// top-left corner), as drawn opaque: what a card or an item promises.
+inline Pixel pictureColour(const std::string& path, double fx, double fy) {
+    engine::Image* image = engine::Image::create();
+    if (!image || !image->initWithImageFile(engine::FileUtils::getInstance()->fullPathForFilename(path))) return {};
+    const int x = static_cast<int>(image->getWidth() * fx), y = static_cast<int>(image->getHeight() * fy);
+    const unsigned char* d = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    return {d[0], d[1], d[2], d[3]};
+}
+
+// Her hair as the player sees it on the dress-up and photo figure (points in
+// the armature's own space: her eyes at (0, 339), her head 120 across and
+// 132 high around (0, 333)): the fringe over her forehead, the hair above it
+// and the hair beside her face all show `hair`, one colour, and nothing of
+// it reaches out beyond her hair (no oval behind her head).
+inline void expectWearsHair(const DrawnFrame& frame, engine::Node* model, const Pixel& hair) {
+    auto seen = [&](double x, double y) { return frame.at(model->convertToWorldSpace(engine::Vec2(x, y))); };
+    auto text = [](const Pixel& p) {
+        return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+    };
+    constexpr int kSame = 24;
+    const std::pair<double, double> inHair[] = {{0, 392},   {-30, 390}, {30, 390},  {0, 410},
+                                                {-68, 280}, {68, 280},  {-68, 320}, {68, 320}};
+    for (const auto& [x, y] : inHair) {
+        const Pixel p = seen(x, y);
+        EXPECT_LE(p.distance(hair), kSame) << "her hair at (" << x << ", " << y << ") shows " << text(p)
+                                           << " instead of " << text(hair);
+    }
+    int beyond = 0;
+    for (double x = 82; x <= 140; x += 2)
+        for (double side : {-1.0, 1.0}) beyond += seen(side * x, 300).distance(hair) <= kSame;
+    EXPECT_EQ(beyond, 0) << "her hair's colour reaches out beside her head";
 }
 
 }  // namespace salon_test

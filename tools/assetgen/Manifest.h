@@ -29,9 +29,16 @@
 //     twin C P         the same two, the first centred on the picture's middle and its
 //                      twin at the right end, the left clear (a left earring's picture
 //                      that brings the right one along, on the left ear's bone)
+//     arch C P         a round top over straight sides: a half ellipse as wide as the
+//                      picture and P per cent of its width high, over a box down to the
+//                      bottom edge (hair seen behind a head; a dome of a fringe when the
+//                      half ellipse is the picture's whole height)
+//     trapezoid C T    a garment's outline: the full width at the bottom, T per cent of it
+//                      at the top, with a darker rim (clothes that follow a figure's body)
 //     star C           a five-pointed star
-//     figure C [H [E]] a standing figure: skin C, hair H and eyes E (brown
-//                      hair and dark blue eyes when left out), lips, dress
+//     figure C [H [E [L]]] a standing figure: skin C, hair H, eyes E and legs L
+//                      (brown hair, dark blue eyes and bare legs when left out), lips,
+//                      dress; a clear H leaves her head bare for a worn hair
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin
 //     panels C N       the outlines (colour C) of the N bands "regions" fills
 //                      in a picture of the same size, so paint kept to the

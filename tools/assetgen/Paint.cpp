@@ -119,7 +119,7 @@ Rgba ink(Rgba fillColour) {
     return luminance(fillColour) > 140 ? Rgba{30, 30, 40, 255} : Rgba{255, 255, 255, 255};
 }
 
-void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye) {
+void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye, Rgba legs) {
     double W = wk.w, H = wk.h;
     Rgba dress{220, 80, 140, 255}, lips{210, 40, 60, 255};
     double headR = std::min(W * 0.15, H * 0.08);
@@ -129,8 +129,8 @@ void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye) {
     std::vector<std::pair<double, double>> body = {{hx - W * 0.09, hy + headR * 1.1}, {hx + W * 0.09, hy + headR * 1.1},
                                                    {hx + W * 0.24, H * 0.72}, {hx - W * 0.24, H * 0.72}};
     fill(wk, dress, [&](double x, double y) { return inPolygon(body, x, y); });             // dress
-    box(wk, skin, hx - W * 0.08, H * 0.72, hx - W * 0.03, H * 0.97);                         // legs
-    box(wk, skin, hx + W * 0.03, H * 0.72, hx + W * 0.08, H * 0.97);
+    box(wk, legs, hx - W * 0.08, H * 0.72, hx - W * 0.03, H * 0.97);                         // legs
+    box(wk, legs, hx + W * 0.03, H * 0.72, hx + W * 0.08, H * 0.97);
     ellipse(wk, skin, hx, hy, headR, headR * 1.1);                                          // head
     ellipse(wk, eye, hx - headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);       // eyes
     ellipse(wk, eye, hx + headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);
@@ -267,6 +267,25 @@ Canvas paint(const Entry& e) {
         ellipse(wk, c0, e.look == "two" ? rx : W / 2, H / 2, rx, H / 2);
         ellipse(wk, c0, W - rx, H / 2, rx, H / 2);
         labelled = false;
+    } else if (e.look == "arch") {
+        const double ry = std::min(H, W * e.numbers[0] / 100.0);
+        ellipse(wk, c0, W / 2, ry, W / 2, ry);
+        box(wk, c0, 0, ry, W, H);
+        labelCy = (ry + H) / 2;
+    } else if (e.look == "trapezoid") {
+        // The rim is the outline drawn darker, the face the same shape
+        // shrunk by the rim's width on every side.
+        const double top = W * e.numbers[0] / 100.0, b = std::max(1.0, std::min(W, H) / 24);
+        auto shape = [&](Rgba col, double in) {
+            const double slope = (W - top) / 2 / H;  // inwards per row going up
+            fill(wk, col, [&](double x, double y) {
+                if (y < in || y > H - in) return false;
+                const double half = top / 2 + slope * y - in;
+                return std::abs(x - W / 2) <= half;
+            });
+        };
+        shape(darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0);
+        shape(c0, b);
     } else if (e.look == "star") {
         std::vector<std::pair<double, double>> poly;
         for (int i = 0; i < 10; ++i) {
@@ -279,7 +298,7 @@ Canvas paint(const Entry& e) {
         labelInk = Rgba{60, 40, 0, 255};
     } else if (e.look == "figure") {
         figure(wk, c0, e.colours.size() > 1 ? e.colours[1] : Rgba{110, 60, 30, 255},
-               e.colours.size() > 2 ? e.colours[2] : Rgba{40, 40, 90, 255});
+               e.colours.size() > 2 ? e.colours[2] : Rgba{40, 40, 90, 255}, e.colours.size() > 3 ? e.colours[3] : c0);
         labelCy = H * 0.3;
         labelInk = Rgba{255, 255, 255, 255};
         labelH = std::min(H * 0.06, 40.0);

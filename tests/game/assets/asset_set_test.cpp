@@ -494,7 +494,7 @@ TEST(AssetManifest, BrokenLinesAreRefusedWithTheirLineNumber) {
         {"a.png | 4x4 | blob #ffffff\n", "m.txt:1: unknown look 'blob'"},
         {"a.png | 4x4 | rect\n", "m.txt:1: 'rect' takes 1 argument(s)"},
         {"a.png | 4x4 | rect #ffff\n", "m.txt:1: bad colour '#ffff'"},
-        {"f.png | 4x9 | figure #ffffff #000000 #000000 #000000\n", "m.txt:1: 'figure' takes 1 to 3 argument(s)"},
+        {"f.png | 4x9 | figure #ffffff #000000 #000000 #000000 #000000\n", "m.txt:1: 'figure' takes 1 to 4 argument(s)"},
         {"a.png | 4x4 | rect #ffffff \"open\n", "m.txt:1: unclosed label quote"},
         {"../a.png | 4x4 | rect #ffffff\n", "m.txt:1: the path must be relative and stay inside the asset folder: ../a.png"},
         {"/a.png | 4x4 | rect #ffffff\n", "m.txt:1: the path must be relative and stay inside the asset folder: /a.png"},

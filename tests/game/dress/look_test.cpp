@@ -92,6 +92,23 @@ TEST_P(DressLookTest, AChosenItemWearsTheColourOfItsCardAndPairsMatch) {
     }
 }
 
+// A chosen hair replaces the hair she wore, fringe and all: one hair of the
+// card's colour, framing her face, nothing of it spread behind her head.
+TEST_P(DressLookTest, AChosenHairReplacesHersInTheColourOfItsCard) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    // Hair 2 is no model's own.
+    choose(s, "hair", 2);
+    EXPECT_EQ(GameData::getInstance()->getHairId(), 2);
+    auto* item = dynamic_cast<MenuItemSprite*>(s->getGridView()->getMenu()->getChildren().at(1));
+    Node* card = item ? item->getNormalImage() : nullptr;
+    ASSERT_TRUE(card && !card->getChildren().empty());
+    const DrawnFrame frame;
+    ASSERT_TRUE(frame.valid());
+    const Pixel promised = fillSeen(frame, card->getChildren().at(0));
+    salon_test::expectWearsHair(frame, s->getModel(), promised);
+}
+
 TEST_P(DressLookTest, TheWornBagStandsClearOfTheItemPanel) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);

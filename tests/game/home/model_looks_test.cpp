@@ -137,12 +137,15 @@ TEST_P(ModelLooks, HerHairAndEyesAreHerOwnInEveryModule) {
 
     DressUpScene* dress = enter<DressUpScene>(&DressUpScene::scene);
     ASSERT_NE(dress, nullptr);
-    expectHers(shownAt(dress->getModel(), "f_model", kFringe), looks().hair, "dress-up hair");
+    // Her head there is bare: her hair is the hair item she comes with.
+    expectHers(shownAt(dress->getModel(), "hair_1", kMiddle), looks().hair, "dress-up hair");
+    expectHers(shownAt(dress->getModel(), "hair_2", kMiddle), looks().hair, "dress-up fringe");
     expectHers(shownAt(dress->getModel(), "f_eye", kLeftOfTwo), looks().eyes, "dress-up eyes");
 
     PhotoScene* photo = enter<PhotoScene>(&PhotoScene::scene);
     ASSERT_NE(photo, nullptr);
-    expectHers(shownAt(photo->getModel(), "f_model", kFringe), looks().hair, "photo hair");
+    expectHers(shownAt(photo->getModel(), "hair_1", kMiddle), looks().hair, "photo hair");
+    expectHers(shownAt(photo->getModel(), "hair_2", kMiddle), looks().hair, "photo fringe");
     expectHers(shownAt(photo->getModel(), "f_eye", kLeftOfTwo), looks().eyes, "photo eyes");
 }
 

@@ -97,6 +97,17 @@ TEST_P(PhotoLookTest, HerEarringHangsOnBothEars) {
     salon_test::expectOnBothEars(earring, eyes, 70);
 }
 
+// The hair chosen earlier is the only hair she wears in the photo (her
+// model rebuilt from the game's state): the colour of its card.
+TEST_P(PhotoLookTest, TheChosenHairIsTheOnlyHairSheWears) {
+    GameData::getInstance()->setHairId(2);
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    const salon_test::DrawnFrame frame;
+    ASSERT_TRUE(frame.valid());
+    salon_test::expectWearsHair(frame, p->getModel(), salon_test::pictureColour("content/makeup/hair/icon/2.png", 0.5, 0.3));
+}
+
 // Her blink on the model rebuilt for the photo: while her eyes are closed
 // nothing of her open eyes shows around the closed ones.
 TEST_P(PhotoLookTest, HerClosedEyesCoverHerEyes) {
