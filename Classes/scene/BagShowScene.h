@@ -111,7 +111,6 @@ protected:
     void _shootScene();
     void _saveDone(engine::Node* flying, engine::Vec2 end);
 
-    engine::Sprite* m_pBackground = nullptr;
     engine::Node* m_pStoryNode = nullptr;
     engine::Armature* m_pModel = nullptr;
     engine::ui::Layout* m_pDisplayLayout = nullptr;

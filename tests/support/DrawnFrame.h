@@ -78,6 +78,21 @@ private:
     engine::Image* m_image;
 };
 
+// The mean colour seen over a box of world points, sampled on a fine grid:
+// two pictures alike show the same means even when their edges fall on
+// other pixels (at another fraction of a point).
+inline Pixel meanColour(const DrawnFrame& frame, const engine::Rect& box, int grid = 24) {
+    double sum[3] = {0, 0, 0};
+    for (int i = 0; i < grid; ++i)
+        for (int j = 0; j < grid; ++j) {
+            const Pixel p = frame.at(engine::Vec2(box.getMinX() + box.size.width * (i + 0.5) / grid,
+                                                  box.getMinY() + box.size.height * (j + 0.5) / grid));
+            sum[0] += p.r, sum[1] += p.g, sum[2] += p.b;
+        }
+    const double n = static_cast<double>(grid) * grid;
+    return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n), 255};
+}
+
 // The rows of a frame that are not of one colour (within `tolerance`): none
 // for a plain picture or a top-to-bottom gradient with nothing written on it.
 inline int unevenRows(const DrawnFrame& frame, int tolerance) {

@@ -83,6 +83,29 @@ private:
 
 inline engine::Rect ScreenChange::bounds() const { return boxAround(m_points); }
 
+// While it lives, everything of the running scene but `node` (with what it
+// holds) is hidden: a frame drawn then shows the player that one node as if
+// nothing lay over it. Puts back what it hid.
+class OnlyShown {
+public:
+    explicit OnlyShown(engine::Node* node) {
+        for (engine::Node* n = node; n && n->getParent(); n = n->getParent())
+            for (engine::Node* sibling : n->getParent()->getChildren())
+                if (sibling != n && sibling->isVisible()) {
+                    sibling->setVisible(false);
+                    m_hidden.push_back(sibling);
+                }
+    }
+    ~OnlyShown() {
+        for (engine::Node* n : m_hidden) n->setVisible(true);
+    }
+    OnlyShown(const OnlyShown&) = delete;
+    OnlyShown& operator=(const OnlyShown&) = delete;
+
+private:
+    std::vector<engine::Node*> m_hidden;
+};
+
 // A node's box in world points (its content size through its transforms).
 inline engine::Rect worldBox(engine::Node* node) {
     const engine::Size s = node->getContentSize();

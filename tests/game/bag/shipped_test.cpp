@@ -1,7 +1,9 @@
 // The bag module on the shipped asset set: in the bag show the next button
-// stands under the map button, clear of the right edge, and the full-screen
-// view of the bag covers the screen with its buttons clear of the edges, on
-// every frame size of the screen table; in the design studio every sticker
+// stands under the map button, clear of the right edge, the bar's map
+// button and the scene's own look alike and both go to the street, nothing
+// is written on the backgrounds, and the full-screen view of the bag covers
+// the screen with its buttons clear of the edges, on every frame size of
+// the screen table; in the design studio every sticker
 // and every pattern looks like its icon in the item panel, every item and
 // category stands clear of the screen's edges, and every bag shows a line
 // where its paint stops.
@@ -24,6 +26,7 @@
 #include "scene/BagDesignScene.h"
 #include "scene/BagShowScene.h"
 #include "support/DrawnFrame.h"
+#include "support/MapButtons.h"
 #include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
 
@@ -127,6 +130,56 @@ TEST_P(BagShowButtons, TheFullScreenViewCoversTheScreenWithItsButtonsClearOfTheE
             << text(screenInset(0));
     }
     EXPECT_EQ(buttons, 2);  // close and camera
+}
+
+// The bar's map button and the bag show's own beside it (the bar drops
+// beside it for a banner) are the same button to a child: alike, and both
+// go to the street.
+TEST_P(BagShowButtons, BothMapButtonsLookAlikeAndLeadToTheStreet) {
+    salon_test::expectBothMapButtonsLeadToTheStreet(*h, [this]() -> Node* {
+        BagShowScene::resetBagDesignState();
+        BagShowScene::s_BagDesignReseted = false;  // no story over the buttons
+        return play<BagShowScene>(BagShowScene::scene(), 1.5);
+    });
+}
+
+// The room's background, the studio's and the full-screen view's picture
+// carry nothing written on them, so no caption shows at the top of the
+// screen.
+TEST_P(BagShowButtons, NothingIsWrittenOnTheBackgrounds) {
+    BagShowScene::resetBagDesignState();
+    BagShowScene::s_BagDesignReseted = false;
+    Bag* designed = Bag::create(2);
+    designed->retain();
+    BagShowScene::s_Bag = designed;
+    BagShowScene* show = play<BagShowScene>(BagShowScene::scene(), 1.5);
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(show->getBackground(), nullptr);
+    {
+        const salon_test::OnlyShown alone(show->getBackground());
+        const DrawnFrame seen;
+        ASSERT_TRUE(seen.valid());
+        EXPECT_EQ(salon_test::unevenRows(seen, 6), 0) << "writing on the bag show's background";
+    }
+    const Vec2 bag = middle(designed->getBaseSprite());
+    h->tap(bag.x, bag.y);
+    h->advance(0.5);
+    ui::Layout* view = show->getDisplayLayout();
+    ASSERT_NE(view, nullptr);
+    {
+        std::vector<Node*> buttons(view->getChildren().begin(), view->getChildren().end());
+        for (Node* b : buttons) b->setVisible(false);
+        const salon_test::OnlyShown alone(view);
+        const DrawnFrame seen;
+        for (Node* b : buttons) b->setVisible(true);
+        EXPECT_EQ(salon_test::unevenRows(seen, 6), 0) << "writing on the full-screen view's picture";
+    }
+    BagDesignScene* studio = play<BagDesignScene>(BagDesignScene::scene(), 2.5);
+    ASSERT_NE(studio, nullptr);
+    ASSERT_NE(studio->getBackground(), nullptr);
+    const salon_test::OnlyShown alone(studio->getBackground());
+    const DrawnFrame seen;
+    EXPECT_EQ(salon_test::unevenRows(seen, 6), 0) << "writing on the studio's background";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, BagShowButtons, ::testing::ValuesIn(salon_test::kScreenFrames),

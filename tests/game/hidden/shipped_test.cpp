@@ -2,19 +2,20 @@
 // the screen table: the task bubble stands wholly on the screen with the
 // asked-for thing's icon in its middle and over none of the things, the
 // icon looks like the thing the player must find on the panel, the first
-// game's prompt hides none of the things, and no button of the bar hides
-// the name written on the background.
+// game's prompt hides none of the things and its hint is a pointing hand,
+// a thing carried looks as it does at rest, nothing is written on the
+// background, and the bar's map button and the game's own look alike and
+// both go to the street.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "communal/layer_base/UIButtonLayer.h"
 #include "engine/platform/UserDefault.h"
-#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "other/TargetMoveItem.h"
 #include "scene/HIDDScene.h"
 #include "support/DrawnFrame.h"
+#include "support/MapButtons.h"
 #include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
 
@@ -90,45 +91,103 @@ TEST_P(ShippedHidd, TheFirstGamesPromptHidesNoThing) {
         EXPECT_EQ(seen.countInside(worldBox(item)), 0) << "the prompt lies over thing " << item->getTag();
 }
 
-// The name written across the background (its ink: the pixels of the
-// picture that stand out of their row's colour) is seen whole: no pixel of
-// a bar button lies on it.
-TEST_P(ShippedHidd, NoBarButtonHidesTheBackgroundsName) {
+// The background is the room's colours with nothing written on it, so no
+// caption shows at the top of the screen between the bar's buttons.
+TEST_P(ShippedHidd, NothingIsWrittenOnTheBackground) {
     UserDefault::getInstance()->setBoolForKey("hidd_first", false);
     HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.0);
     ASSERT_NE(game, nullptr);
     h->tap(320, 480);
     h->advance(2.5);
-    Sprite* background = game->getBackground();
-    ASSERT_NE(background, nullptr);
-    Image* picture = new Image();
-    ASSERT_TRUE(picture->initWithImageFile("content/bg/hidd.png"));
-    const int w = picture->getWidth(), hgt = picture->getHeight();
-    auto px = [&](int x, int y) {
-        const unsigned char* p = picture->getData() + (static_cast<size_t>(y) * w + x) * picture->getBitPerPixel() / 8;
-        return Pixel{p[0], p[1], p[2], 255};
-    };
-    std::vector<Vec2> ink;
-    for (int y = 0; y < hgt; ++y)
-        for (int x = 0; x < w; ++x)
-            if (px(x, y).distance(px(0, y)) > 48) ink.push_back(background->convertToWorldSpace(Vec2(x + 0.5, hgt - y - 0.5)));
-    picture->release();
-    ASSERT_FALSE(ink.empty()) << "no name on the background";
-    const Rect name = salon_test::boxAround(ink);
+    ASSERT_NE(game->getBackground(), nullptr);
+    const salon_test::OnlyShown alone(game->getBackground());
+    const DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    EXPECT_EQ(salon_test::unevenRows(seen, 6), 0) << "writing on the background";
+}
 
-    UIButtonLayer* bar = nullptr;
-    for (Node* child : game->getChildren())
-        if (auto* b = dynamic_cast<UIButtonLayer*>(child)) bar = b;
-    ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar->getRootWidget(), nullptr);
-    for (Node* button : bar->getRootWidget()->getChildren()) {
-        if (!button->isVisible()) continue;
-        const ScreenChange seen({button});
-        EXPECT_EQ(seen.countInside(name), 0)
-            << button->getName() << " at " << seen.bounds().getMinX() << ".." << seen.bounds().getMaxX() << " x "
-            << seen.bounds().getMinY() << ".." << seen.bounds().getMaxY() << " over the name at " << name.getMinX()
-            << ".." << name.getMaxX() << " x " << name.getMinY() << ".." << name.getMaxY();
+// The first game's hint is a hand pointing the way, not a box with a word
+// on it: above the palm only its finger rises, from the left, and nothing of
+// it shows beside the finger.
+TEST_P(ShippedHidd, TheFirstGamesHintIsAPointingHand) {
+    UserDefault::getInstance()->setBoolForKey("hidd_first", true);
+    HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.0);
+    ASSERT_NE(game, nullptr);
+    h->tap(320, 480);
+    h->advance(2.5);
+    Sprite* hint = game->getPromptFinger();
+    ASSERT_NE(hint, nullptr);
+    const ScreenChange seen({hint});
+    const Rect box = worldBox(hint);
+    const double w = box.size.width, top = box.getMaxY(), tall = box.size.height * 0.3;
+    const Rect finger(box.getMinX() + w * 0.2, top - tall, w * 0.2, tall);
+    const Rect beside(box.getMinX() + w * 0.55, top - tall, w * 0.45, tall);
+    EXPECT_GT(seen.countInside(finger), 0) << "no finger rises from the hand";
+    EXPECT_EQ(seen.countInside(beside), 0) << "the hint fills its box beside the finger";
+}
+
+// A thing picked up and carried looks as it does at rest: the same colours
+// at the same places of its picture, corners included.
+TEST_P(ShippedHidd, AThingCarriedLooksAsItDoesAtRest) {
+    UserDefault::getInstance()->setBoolForKey("hidd_first", false);
+    HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.0);
+    ASSERT_NE(game, nullptr);
+    h->tap(320, 480);
+    h->advance(2.5);
+    for (int id : {1, 5, 11}) {
+        SCOPED_TRACE("thing " + std::to_string(id));
+        TargetRectMoveItem* thing = nullptr;
+        for (TargetRectMoveItem* item : game->getItems())
+            if (item->getTag() == id) thing = item;
+        ASSERT_NE(thing, nullptr);
+        // Its four corners and its middle band, each as a mean colour over
+        // the part of its box.
+        const Rect parts[] = {{0, 0, 0.25, 0.25}, {0.75, 0, 0.25, 0.25}, {0, 0.75, 0.25, 0.25},
+                              {0.75, 0.75, 0.25, 0.25}, {0, 0.25, 1, 0.5}};
+        const char* const names[] = {"lower left corner", "lower right corner", "upper left corner",
+                                     "upper right corner", "middle"};
+        auto part = [](const Rect& r, const Rect& p) {
+            return Rect(r.getMinX() + r.size.width * p.getMinX(), r.getMinY() + r.size.height * p.getMinY(),
+                        r.size.width * p.size.width, r.size.height * p.size.height);
+        };
+        const Rect rest = worldBox(thing);
+        std::vector<Pixel> atRest;
+        {
+            const DrawnFrame seen;
+            for (const Rect& p : parts) atRest.push_back(salon_test::meanColour(seen, part(rest, p)));
+        }
+        // Up into the clear room above its row, and held there.
+        const Vec2 from(rest.getMidX(), rest.getMidY());
+        const Vec2 to = id == 11 ? from + Vec2(0, 390) : from + Vec2(0, 130);
+        h->touchDown(from.x, from.y);
+        for (int k = 1; k <= 4; ++k) h->touchMove(from.x + (to.x - from.x) * k / 4, from.y + (to.y - from.y) * k / 4);
+        const Rect held = worldBox(thing);
+        ASSERT_GT(held.getMidY(), rest.getMidY() + 100) << "the thing did not follow the finger";
+        {
+            const DrawnFrame seen;
+            for (size_t k = 0; k < std::size(parts); ++k) {
+                const Pixel carried = salon_test::meanColour(seen, part(held, parts[k]));
+                EXPECT_LE(carried.distance(atRest[k]), 10)
+                    << names[k] << ": carried " << carried.r << " " << carried.g << " " << carried.b
+                    << ", at rest " << atRest[k].r << " " << atRest[k].g << " " << atRest[k].b;
+            }
+        }
+        h->touchUp(to.x, to.y);
+        h->advance(0.5);  // back at its place
     }
+}
+
+// The bar's map button and the game's own beside it (the bar drops beside
+// it for a banner) are the same button to a child: alike, and both go to
+// the street.
+TEST_P(ShippedHidd, BothMapButtonsLookAlikeAndLeadToTheStreet) {
+    UserDefault::getInstance()->setBoolForKey("hidd_first", false);
+    salon_test::expectBothMapButtonsLeadToTheStreet(*h, [this]() -> Node* {
+        HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.0);
+        h->tap(320, 480);  // the story goes
+        h->advance(1.5);
+        return game;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedHidd, ::testing::ValuesIn(salon_test::kScreenFrames),
