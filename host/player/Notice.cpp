@@ -25,8 +25,25 @@ uint32_t blend(uint32_t under, int r, int g, int b, float a, const NoticeCanvas&
 
 }  // namespace
 
-void Notice::show(const std::string& text, Clock::time_point now) {
+bool readShown(const std::string& entry, NoticeKind& kind, std::string& text) {
+    const struct {
+        const char* prefix;
+        NoticeKind kind;
+    } kinds[] = {{"dialog: ", NoticeKind::Dialog}, {"toast: ", NoticeKind::Toast}};
+    for (const auto& k : kinds) {
+        const size_t n = std::char_traits<char>::length(k.prefix);
+        if (entry.size() > n && entry.compare(0, n, k.prefix) == 0) {
+            kind = k.kind;
+            text = entry.substr(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Notice::show(const std::string& text, NoticeKind kind, Clock::time_point now) {
     m_text = text;
+    m_kind = kind;
     m_until = now + kShown;
     m_cover.clear();
     m_coverW = m_coverH = 0;
@@ -54,7 +71,8 @@ void Notice::draw(const NoticeCanvas& c, int x0, int y0, int frameW, int frameH)
               textH = static_cast<int>(std::lround(m_coverH * s));
     const int boxW = std::min(frameW, textW + 2 * padX), boxH = std::min(frameH, textH + 2 * padY);
     const int bx = x0 + (frameW - boxW) / 2;
-    const int by = y0 + frameH - boxH - static_cast<int>(std::lround(frameH * 0.12));
+    const int by = m_kind == NoticeKind::Dialog ? y0 + (frameH - boxH) / 2
+                                                : y0 + frameH - boxH - static_cast<int>(std::lround(frameH * 0.12));
     for (int y = std::max(by, 0); y < std::min(by + boxH, c.height); ++y) {
         uint32_t* row = c.pixels + static_cast<size_t>(y) * c.pitch;
         for (int x = std::max(bx, 0); x < std::min(bx + boxW, c.width); ++x) {

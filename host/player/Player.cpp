@@ -334,7 +334,13 @@ void Run::afterFrame() {
         // The window shows the last of them.
         const std::vector<std::string> shown = drainJava("drainShown");
         if (m_window) {
-            for (const std::string& text : shown) std::printf("salon: the Java side shows \"%s\"\n", text.c_str());
+            for (const std::string& entry : shown) {
+                NoticeKind kind;
+                std::string text;
+                if (readShown(entry, kind, text))
+                    std::printf("salon: the Java side shows %s\"%s\"\n", kind == NoticeKind::Toast ? "the toast " : "",
+                                text.c_str());
+            }
             std::fflush(stdout);
             if (!shown.empty()) m_window->notice(shown.back());
         }

@@ -102,8 +102,11 @@ public:
         return out;
     }
     void sendToBackground(bool on, const char* why) override { background(on, why); }
-    void notice(const std::string& text) override {
-        m_notice.show(text, Clock::now());
+    void notice(const std::string& entry) override {
+        NoticeKind kind;
+        std::string text;
+        if (!readShown(entry, kind, text)) return;
+        m_notice.show(text, kind, Clock::now());
         m_needsShow = true;
     }
 
@@ -254,6 +257,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             m_fingerDown = true;
+            m_notice.putAway();
             touch(P::Began, e.button.x, e.button.y);
             break;
         case SDL_MOUSEMOTION:
@@ -274,8 +278,10 @@ void SdlWindow::handle(const SDL_Event& e) {
         }
         case SDL_KEYUP: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE)
+            if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE) {
+                m_notice.putAway();
                 engine::Director::getInstance()->getEventDispatcher()->queueKey(kKeyBack, false);
+            }
             break;
         }
         default: break;

@@ -61,8 +61,10 @@ public:
     // The app to the background or back, as F9 and F10 do (a script's
     // background and foreground); `why` is told with it.
     virtual void sendToBackground(bool on, const char* why) = 0;
-    // Shows the text of an alert or toast over the frame for a while.
-    virtual void notice(const std::string& text) = 0;
+    // Shows what the Java side put up (an entry "dialog: TEXT" or "toast:
+    // TEXT") over the frame: a dialog until the person's next touch or back
+    // key, a toast for a few seconds.
+    virtual void notice(const std::string& entry) = 0;
 };
 
 // False when the player was built without SDL2.

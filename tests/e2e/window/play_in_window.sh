@@ -18,7 +18,12 @@
 #  4. A play script with the Java side opens the street's bar and taps
 #     "rate": the desktop has no store, so the window tells what would open
 #     there, over the frame: what the window shows is the script's
-#     screenshot with that notice over it, low in the frame.
+#     screenshot with that dialog over it, in the middle of the frame.
+#  5. A play script with the Java side takes a photo: four seconds later
+#     the save's dialog is still over the framed photo (the window shows the
+#     script's screenshot with it), said once; back in the foreground a
+#     click on "mail" where the window shows it puts the dialog away and
+#     the Java side says what the mail app would send.
 #
 # Every wait is on a condition (a line of the player's output, the window's
 # existence), bounded; nothing sleeps and hopes.
@@ -204,4 +209,24 @@ said '^salon: the Java side shows "The store would open the game.s page here, to
 "$close_window" "$window" || fail "the close request could not be sent"
 end_player 0
 
-echo "the street hub and its question played in the window, nothing drawn in the background; closing the window ended the game; a script drove it and the window showed its frame; the bar's rate put the Java side's notice over the frame"
+# 5. The photo's save and mail: the dialog waits for the person; the mail
+# button answers a click where it is seen.
+start_player photo --script "$scripts/window/photo_notices.play" --shots "$out/photo"
+wait_for "the background" 200 said '^salon: to the background \(script\)$'
+[ -s "$out/photo/framed.png" ] || fail "no screenshot from the script"
+[ "$(grep -c '^salon: the Java side shows "Save Successfully!"$' "$run/salon.out")" = 1 ] ||
+  fail "the save was not told once"
+"$window_matches" "$window" "$out/photo/framed.png" --notice 2>"$run/matches.err" ||
+  fail "the window does not show the save's dialog over the framed photo: $(cat "$run/matches.err")"
+xdotool key F10
+wait_for "foreground" 30 said '^salon: back to the foreground \(F10\)$'
+# The game shows its ad on the return; the photo alone again, the frame
+# still open over it.
+photo_again() { [ "$(grep -c "^salon: scene Scene \[PhotoScene 'Photo'\]\$" "$run/salon.out")" -ge 2 ]; }
+wait_for "the photo again" 60 photo_again
+click_frame 420 110
+wait_for "the mail's word" 30 said '^salon: the Java side shows "The mail app would open here with "I took a #Selfie with superstar!", with the picture Velvet Lantern.png."$'
+"$close_window" "$window" || fail "the close request could not be sent"
+end_player 0
+
+echo "the street hub and its question played in the window, nothing drawn in the background; closing the window ended the game; a script drove it and the window showed its frame; the bar's rate and the photo's save put the Java side's dialog over the frame, and the photo's mail answered a click"

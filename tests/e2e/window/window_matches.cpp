@@ -2,9 +2,9 @@
 // compares it pixel by pixel with a screenshot the player wrote (a frame of
 // the window's size). Exits 0 when every pixel's colour is the same, 1
 // otherwise (with the number of pixels that differ and the first of them).
-// With --notice the window must show the screenshot with a notice over it:
-// every pixel the same but for one solid box, centred across the frame in
-// its lower half, dark with light writing in it.
+// With --notice the window must show the screenshot with the Java side's
+// dialog over it: every pixel the same but for one solid box in the middle
+// of the frame, dark with light writing in it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -93,13 +93,13 @@ int main(int argc, char** argv) {
         const long box = long(maxX - minX + 1) * long(maxY - minY + 1);
         std::fprintf(stderr, "window_matches: the window differs in (%d, %d) - (%d, %d): %ld of its %ld pixels, %ld dark, "
                      "%ld light\n", minX, minY, maxX, maxY, differ, box, dark, light);
-        const bool solid = differ >= box * 9 / 10, low = minY > h / 2 && maxY < h - 1,
-                   centred = minX > 0 && maxX < w - 1 && std::abs((minX + maxX) - (w - 1)) <= 4,
+        const bool solid = differ >= box * 9 / 10,
+                   centred = minX > 0 && maxX < w - 1 && minY > 0 && maxY < h - 1 &&
+                             std::abs((minX + maxX) - (w - 1)) <= 4 && std::abs((minY + maxY) - (h - 1)) <= 4,
                    written = light > 0 && dark > light;
-        if (solid && low && centred && written) return 0;
-        std::fprintf(stderr, "window_matches: that is not a notice:%s%s%s%s\n", solid ? "" : " not one solid box;",
-                     low ? "" : " not in the frame's lower half;", centred ? "" : " not centred;",
-                     written ? "" : " no light writing on dark");
+        if (solid && centred && written) return 0;
+        std::fprintf(stderr, "window_matches: that is not a dialog:%s%s%s\n", solid ? "" : " not one solid box;",
+                     centred ? "" : " not in the middle of the frame;", written ? "" : " no light writing on dark");
         return 1;
     }
     if (differ) {

@@ -248,22 +248,22 @@ TEST_F(Wire, EveryCallReachesItsJavaMethodWithItsArguments) {
     }
 }
 
-// What a phone puts in front of the person, the desktop shows: alerts and
-// toasts as they are; for the mail composer, the store's rating page, the
-// more-games page and the browser, which the desktop has not got, a line
-// saying what would open there. Calls that show nothing on a phone show
-// nothing here.
+// What a phone puts in front of the person, the desktop shows: alerts as
+// dialogs and toasts as toasts; for the mail composer, the store's rating
+// page, the more-games page and the browser, which the desktop has not got,
+// a dialog saying what would open there. Calls that show nothing on a phone
+// show nothing here.
 TEST_F(Wire, WhatThePhoneWouldShowThePersonIsShown) {
     auto* sys = QPXInternalLibManager::getInstance();
     auto* more = QPXMoreGameManager::getInstance();
     const std::string picture = testing::TempDir() + "Velvet Lantern.png";
     { std::ofstream(picture) << "picture"; }
-    const std::string mail = "The mail app would open here with \"I took a #Selfie with superstar!\"";
-    const std::string morePage = "The publisher's more-games page would open here";
+    const std::string mail = "dialog: The mail app would open here with \"I took a #Selfie with superstar!\"";
+    const std::string morePage = "dialog: The publisher's more-games page would open here";
     std::vector<CallCase> cases = {
-        {"alert", [&] { sys->popAlertDialog("Save Successfully!"); }, {"Save Successfully!"}},
+        {"alert", [&] { sys->popAlertDialog("Save Successfully!"); }, {"dialog: Save Successfully!"}},
         {"alert and toast, in order", [&] { sys->popAlertDialog("Save Failed!"); sys->makeToast("Hello, world"); },
-         {"Save Failed!", "Hello, world"}},
+         {"dialog: Save Failed!", "toast: Hello, world"}},
         {"an empty alert", [&] { sys->popAlertDialog(""); }, {}},
         {"mail with its picture",
          [&] { sys->sendEmailAndFilePic("I took a #Selfie with superstar!", "Hey , my friend,", picture.c_str()); },
@@ -272,11 +272,11 @@ TEST_F(Wire, WhatThePhoneWouldShowThePersonIsShown) {
          [&] { sys->sendEmailAndFilePic("I took a #Selfie with superstar!", "body", "/nonexistent/x.png"); },
          {mail + ", but its picture is missing (/nonexistent/x.png)."}},
         {"mail without a picture", [&] { sys->sendEmail("Hello", "body"); },
-         {"The mail app would open here with \"Hello\"."}},
-        {"rating", [&] { sys->rateUs(); }, {"The store would open the game's page here, to rate it"}},
+         {"dialog: The mail app would open here with \"Hello\"."}},
+        {"rating", [&] { sys->rateUs(); }, {"dialog: The store would open the game's page here, to rate it"}},
         {"more games, either kind", [&] { more->show(2, nullptr); sys->showMoreGames(); }, {morePage, morePage}},
         {"privacy page", [&] { MyUtils::shareMyUtil()->openURL("https://example.org/p"); },
-         {"The browser would open https://example.org/p here"}},
+         {"dialog: The browser would open https://example.org/p here"}},
         {"nothing a phone shows",
          [&] {
              sys->refreshDCIM("/tmp/p.jpg");

@@ -235,12 +235,12 @@ TEST_F(BarTest, EachButtonDoesItsOwnThing) {
     // tells the person what would open.
     tapButton(bar, "pubic_btn_more");
     EXPECT_TRUE(contains(javaside::drain(), "MoreGamesJni.show(2, {})"));
-    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"The publisher's more-games page would open here"});
+    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"dialog: The publisher's more-games page would open here"});
     EXPECT_EQ(effects("sound/ui/button2.mp3"), 1);
 
     tapButton(bar, "pubic_btn_rate");
     EXPECT_TRUE(contains(javaside::drain(), "SystemFunction.rateUs()"));
-    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"The store would open the game's page here, to rate it"});
+    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"dialog: The store would open the game's page here, to rate it"});
     EXPECT_EQ(effects("sound/ui/got.mp3"), 1);
 
     // The reward button is the hub's: no sound, nothing done.

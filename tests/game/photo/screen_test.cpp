@@ -88,7 +88,7 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     tap(find(p->getRoot(), "btn_canmera"));
     h->advance(1.0);  // the flash is over, the photo framed
     ASSERT_TRUE(p->getPhotoFrame()->isVisible());
-    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"Save Successfully!"});
+    EXPECT_EQ(javaside::drainShown(), std::vector<std::string>{"dialog: Save Successfully!"});
     Widget* mask = find(p->getPhotoFrame(), "photo_mask");
     Widget* mail = find(p->getPhotoFrame(), "btn_eamil");
     ASSERT_TRUE(mask && mail);
@@ -99,7 +99,7 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     tap(mail);
     // The mail app would open with the picture; the desktop says so.
     EXPECT_EQ(javaside::drainShown(),
-              std::vector<std::string>{"The mail app would open here with \"I took a #Selfie with superstar!\", with "
+              std::vector<std::string>{"dialog: The mail app would open here with \"I took a #Selfie with superstar!\", with "
                                        "the picture Velvet Lantern.png."});
     engine::Image* mailed = new engine::Image();
     ASSERT_TRUE(mailed->initWithImageFile(writable + "sdcard/Velvet Lantern.png"));

@@ -66,9 +66,22 @@ public final class Desktop {
         return out;
     }
 
-    /** What the desktop shows the person in place of the phone's dialog, toast or page. */
-    public static synchronized void show(String text) {
-        if (text != null && !text.isEmpty()) shown.add(text);
+    /**
+     * What the desktop puts in front of the person in place of the phone's
+     * alert dialog or of a page it has not got: it waits for the person, as
+     * the dialog does. Kept as "dialog: TEXT".
+     */
+    public static void show(String text) {
+        keepShown("dialog", text);
+    }
+
+    /** A toast: it goes by itself after a few seconds. Kept as "toast: TEXT". */
+    public static void toast(String text) {
+        keepShown("toast", text);
+    }
+
+    private static synchronized void keepShown(String kind, String text) {
+        if (text != null && !text.isEmpty()) shown.add(kind + ": " + text);
     }
 
     /** What was shown since the last drain, in order. */

@@ -40,7 +40,7 @@ public class SystemFunction {
 
     public void makeToast(String text) {
         Desktop.enter("SystemFunction", "makeToast", text);
-        Desktop.show(text);
+        Desktop.toast(text);
     }
 
     public void refreshDCIM(String path) {
