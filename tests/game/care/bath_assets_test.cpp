@@ -319,3 +319,84 @@ TEST_F(BathAssetsTest, TheBathWaterAndItsFlowersCarryNoWriting) {
 
 }  // namespace
 }  // namespace care_test
+
+namespace care_test {
+namespace {
+
+// Where a tool's face shows its colour, clear of its rim and its name: a
+// point near the top of its picture, halfway across.
+Vec2 faceOf(Node* picture) {
+    return picture->convertToWorldSpace(Vec2(picture->getContentSize().width / 2, picture->getContentSize().height * 0.85));
+}
+
+TEST_F(BathAssetsTest, TheToolInHandIsTheColourOfItsButtonInTheBar) {
+    ASSERT_NE(start(), nullptr);
+    for (int page = 1; page <= bath->getToolBar()->getPageCount(); ++page) {
+        if (page > 1) goPage(page);
+        h->advance(1.0);  // the drying page's zoom
+        for (int index = 1; Tool* t = tool(page, index); ++index) {
+            if (page == 5 && index == 3) continue;  // the next tool leaves the bath
+            const salon_test::Pixel button = salon_test::DrawnFrame().at(faceOf(t->m_pDefaultImg));
+            pullAside(t);
+            // Held a moment, the finger stirring: the picture in hand has
+            // caught up with it.
+            h->advance(0.4);
+            moveTo(finger + Vec2(1, 0));
+            moveTo(finger - Vec2(1, 0));
+            ASSERT_TRUE(t->m_pUseImg->isVisible()) << page << "," << index;
+            // A shower in hand is its head and its water: the water is the
+            // button's colour, down to the left of the head.
+            const bool shower = (page == 3 && index == 5) || (page == 4 && index == 2);
+            Sprite* use = t->m_pUseImg;
+            const Vec2 seenAt = shower ? use->convertToWorldSpace(Vec2(use->getContentSize().width * 0.3,
+                                                                       use->getContentSize().height * 0.3))
+                                       : faceOf(use);
+            const salon_test::Pixel inHand = salon_test::DrawnFrame().at(seenAt);
+            EXPECT_LE(inHand.distance(button), 30) << "(" << page << ", " << index << ") at " << seenAt.x << "," << seenAt.y << " " << int(inHand.r) << "," << int(inHand.g) << "," << int(inHand.b) << " vs " << int(button.r) << "," << int(button.g) << "," << int(button.b);
+            release();
+            h->advance(1.0);
+        }
+    }
+}
+
+TEST_F(BathAssetsTest, EachLitCandleIsTheColourOfItsButton) {
+    ASSERT_NE(start(), nullptr);
+    const std::pair<int, Armature*> candles[] = {
+        {2, bath->getCandles()[0]}, {3, bath->getCandles()[2]}, {4, bath->getCandles()[1]}};
+    for (auto [index, candle] : candles) {
+        const salon_test::Pixel button = salon_test::DrawnFrame().at(faceOf(tool(1, index)->m_pDefaultImg));
+        tapTool(tool(1, index));
+        h->advance(1.0);
+        Node* picture = candle->getBone("candle")->getDisplayRenderNode();
+        ASSERT_NE(picture, nullptr) << index;
+        // A quarter up the candle, clear of its name and its flame.
+        const Vec2 at = picture->convertToWorldSpace(
+            Vec2(picture->getContentSize().width / 2, picture->getContentSize().height / 4));
+        EXPECT_LE(salon_test::DrawnFrame().at(at).distance(button), 30) << "candle at (1, " << index << ")";
+    }
+}
+
+TEST_F(BathAssetsTest, TheDryerAndTheTowelAreSeenToChangeHerHair) {
+    for (const bool towel : {false, true}) {
+        ASSERT_NE(start(), nullptr);
+        goPage(5);
+        h->advance(1.0);  // the zoom on her head
+        // Over her hair above her head, and on her forehead where a towel
+        // wraps the head, both below the top buttons.
+        const Vec2 hair = model()->convertToWorldSpace(Vec2(-150, 200));
+        const Vec2 forehead = model()->convertToWorldSpace(Vec2(0, 240));
+        const salon_test::Pixel hairBefore = salon_test::DrawnFrame().at(hair), foreheadBefore = salon_test::DrawnFrame().at(forehead);
+        // Worked over her head, where the dryer and the towel count.
+        pull(tool(5, towel ? 2 : 1), Vec2(320, 480));
+        for (int k = 0; k < 40; ++k) moveTo(finger + Vec2(k % 2 ? 6 : -6, 0));
+        release();
+        h->advance(1.0);
+        if (towel)
+            EXPECT_GT(salon_test::DrawnFrame().at(forehead).distance(foreheadBefore), 40) << "no towel seen on her head";
+        else
+            EXPECT_GT(salon_test::DrawnFrame().at(hair).distance(hairBefore), 40) << "her hair looks as wet as before";
+    }
+}
+
+}  // namespace
+}  // namespace care_test

@@ -256,3 +256,38 @@ TEST_F(SpaShippedTest, HerEyesAreTwoEyesNotJoinedByTheirWhites) {
 
 }  // namespace
 }  // namespace spa_test
+
+namespace spa_test {
+namespace {
+
+TEST_F(SpaShippedTest, HerRedEyesKeepTheColourOfHerIrises) {
+    const Pixel irises[] = {{0x3a, 0x5a, 0x9a, 255}, {0x4a, 0x7a, 0x3a, 255}, {0x5a, 0x3a, 0x2a, 255},
+                            {0x3a, 0x3a, 0x6a, 255}};
+    for (int id = 0; id < 4; ++id) {
+        GameData::getInstance()->setModelId(id);
+        ASSERT_NE(start(), nullptr);
+        ASSERT_GT(display("red_eye1")->getOpacity(), 0);
+        for (const char* eye : {"h_eye_1", "h_eye_2"}) {
+            const Rect box = worldBox(display(eye));
+            EXPECT_LE(seen(Vec2(box.getMidX(), box.getMidY())).distance(irises[id]), 12)
+                << "model " << id + 1 << " " << eye;
+        }
+    }
+}
+
+// The picture on `bone` is seen in the middle of its box and not toward the
+// box's upper corners, an eighth of the way in: a rounded thing, not a box
+// with its corners rounded off.
+TEST_F(SpaShippedTest, TheTowelOnHerHeadAndHerRobeAreNotBoxes) {
+    ASSERT_NE(start(), nullptr);
+    for (const char* bone : {"towel_on_hair1", "bathrobe"}) {
+        const Rect box = worldBox(display(bone));
+        const Pixel middle = seen(Vec2(box.getMidX(), box.getMaxY() - box.size.height * 0.3));
+        const double inX = box.size.width / 8, inY = box.size.height / 8;
+        for (const double x : {box.getMinX() + inX, box.getMaxX() - inX})
+            EXPECT_GT(seen(Vec2(x, box.getMaxY() - inY)).distance(middle), 30) << bone << " at " << x;
+    }
+}
+
+}  // namespace
+}  // namespace spa_test
