@@ -137,6 +137,11 @@ void ArmatureAnimation::startMovement(const MovementData* m, int durationTo, int
             m_blendFrom.push_back(from);
         }
     m_lastKeyframe.assign(m_blendFrom.size(), -1);
+    // Without a blend-in the first frame is the pose from now on: a frame
+    // drawn before the next update (a scene put on the stage and drawn in
+    // the same frame) shows it already. Display keyframes still wait for
+    // the update.
+    if (m_durationTo <= 0) poseAt(0, false);
 }
 
 void ArmatureAnimation::gotoAndPlay(int frameIndex) {

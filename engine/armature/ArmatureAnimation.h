@@ -9,7 +9,10 @@
 // play(name, durationTo, loop): -1 takes the movement's own value from the
 // file; loop 0 plays once, > 0 loops. With durationTo > 0 the bones first
 // blend from the pose they have to the movement's first frame over that
-// many frames; the movement proper starts after it.
+// many frames; the movement proper starts after it. Without a blend-in the
+// bones take the movement's first frame at once (transforms and keyed
+// colours; a display keyframe waits for the first update), so an armature
+// drawn before its first update shows the movement played.
 //
 // Events (types START 0, COMPLETE 1, LOOP_COMPLETE 2):
 //  - START when the movement proper begins: in the first update after play

@@ -346,6 +346,31 @@ TEST_F(ArmatureTest, PauseStopSpeedAndDisplayKeyframes) {
     EXPECT_EQ(logCount("no movement 'nothing'"), 1);
 }
 
+// A scene put on the stage is drawn in the frame it arrives, before its
+// armatures' first update: a movement played without a blend-in is what is
+// seen, not the rest pose; one with a blend-in starts from the pose it has.
+TEST_F(ArmatureTest, AMovementPlayedWithoutBlendInIsSeenBeforeTheFirstUpdate) {
+    put("armature/lift.ExportJson", R"({"armatures": [{"name": "lift",
+        "bones": [{"name": "body", "displays": [{"file": "arm/body.png"}]}],
+        "movements": [
+          {"name": "up", "duration": 12, "loop": true, "bones": {"body": [{"frame": 0, "x": 100, "y": 150}]}},
+          {"name": "slow", "duration": 12, "durationTo": 6, "bones": {"body": [{"frame": 0, "x": 100, "y": 150}]}}]}]})");
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("armature/lift.ExportJson"));
+    for (const char* movement : {"up", "slow"}) {
+        SCOPED_TRACE(movement);
+        Armature* a = Armature::create("lift");
+        ASSERT_NE(a, nullptr);
+        a->setPosition(Vec2(50, 50));
+        scene->addChild(a);
+        a->getAnimation()->play(movement);
+        const bool atOnce = std::string(movement) == "up";
+        // The 40 x 60 body: at rest centred on (50, 50), lifted on (150, 200).
+        EXPECT_EQ(alphaAt(a, 150, 200), atOnce ? 255 : 0);
+        EXPECT_EQ(alphaAt(a, 50, 50), atOnce ? 0 : 255);
+        a->removeFromParent();
+    }
+}
+
 TEST_F(ArmatureTest, AnArmatureOutlivesItsFilesInfo) {
     Armature* a = make();
     scene->addChild(a);
