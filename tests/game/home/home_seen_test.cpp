@@ -9,16 +9,20 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/armature/Armature.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
 #include "HomeFigure.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "platform/moregames/QPXMoreGameButton.h"
 #include "scene/HomeScene.h"
 #include "support/DrawnFrame.h"
+#include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace engine;
@@ -155,5 +159,51 @@ TEST_P(HomeSeen, TheLoadingScreenSaysLoadingOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HomeSeen, salon_test::phoneFrames(), salon_test::frameName);
+
+class HomeLayout : public HomeSeen {};
+
+// The four models as the player sees them once the title has come in, on
+// every frame size: each whole on the screen (nothing of her cut by an
+// edge), none drawn over another, and neither the title, the privacy
+// button nor the more-games button over any of them.
+TEST_P(HomeLayout, EveryModelIsSeenWholeAndNothingCoversHer) {
+    setJavaProperty("salon.moregames.first", assets() + "moregames/icons/2.png");
+    setJavaProperty("salon.moregames.button", assets() + "moregames/button.png");
+    HomeScene* h0 = home();
+    ASSERT_NE(h0, nullptr);
+    h->advance(2.0);  // the title's intro and its burst are over
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Rect seen[kHomeModelCount];
+    for (int n = 1; n <= kHomeModelCount; ++n) {
+        SCOPED_TRACE("model " + std::to_string(n));
+        ASSERT_NE(h0->getModel(n), nullptr);
+        const salon_test::ScreenChange her({h0->getModel(n)});
+        ASSERT_GT(her.count(), 0);
+        seen[n - 1] = her.bounds();
+        const Rect& b = seen[n - 1];
+        EXPECT_TRUE(b.getMinX() >= 2 && b.getMinY() >= 2 && b.getMaxX() <= visible.width - 2 &&
+                    b.getMaxY() <= visible.height - 2)
+            << "cut by the screen's edge: seen from " << b.getMinX() << ", " << b.getMinY() << " to " << b.getMaxX()
+            << ", " << b.getMaxY();
+    }
+    for (int m = 0; m < kHomeModelCount; ++m)
+        for (int n = m + 1; n < kHomeModelCount; ++n)
+            EXPECT_FALSE(seen[m].intersectsRect(seen[n])) << "models " << m + 1 << " and " << n + 1 << " overlap";
+
+    std::vector<std::pair<std::string, Node*>> covers = {{"title", h0->getLogo()}};
+    for (Node* c : h0->getChildren())
+        if (auto* b = dynamic_cast<QPXMoreGameButton*>(c)) covers.emplace_back("more games", b);
+    for (Node* c : h0->getUILayer()->getChildren())
+        if (dynamic_cast<ui::Button*>(c)) covers.emplace_back("privacy", c);
+    ASSERT_EQ(covers.size(), 3u);
+    for (const auto& [name, node] : covers) {
+        const salon_test::ScreenChange cover({node});
+        ASSERT_GT(cover.count(), 0) << name;
+        for (int n = 0; n < kHomeModelCount; ++n)
+            EXPECT_EQ(cover.countInside(seen[n]), 0) << "the " << name << " over model " << n + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HomeLayout, ::testing::ValuesIn(salon_test::kScreenFrames), salon_test::frameName);
 
 }  // namespace
