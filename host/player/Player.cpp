@@ -76,6 +76,8 @@ void usage() {
                  "prints the frame time once a second (the title always shows it). In the window:\n"
                  "  left mouse button  a finger            Escape, Backspace  the back key\n"
                  "  F9  to the background (so does minimising)   F10  back to the foreground (so does restoring)\n"
+                 "What the Java side shows (an alert, its word for a page the desktop has not got) waits over\n"
+                 "the frame until the next click or back key, which the game gets as well; a toast goes by itself.\n"
                  "The Java side's answers: --ads (full-screen ads: shown and closed, failed, or waiting for a\n"
                  "key) and --permissions (requests granted, refused, or waiting for a key) default to shown and\n"
                  "granted in the window and to ask otherwise (a script answers with its java commands);\n"
