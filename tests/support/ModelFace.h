@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -78,6 +83,50 @@ inline void expectWearsHair(const DrawnFrame& frame, engine::Node* model, const 
     for (double x = 82; x <= 140; x += 2)
         for (double side : {-1.0, 1.0}) beyond += seen(side * x, 300).distance(hair) <= kSame;
     EXPECT_EQ(beyond, 0) << "her hair's colour reaches out beside her head";
+}
+
+// Worn clothes as the player sees them keep to her figure: row by row, what
+// `item` adds to the frame lies within her body's outline (her figure drawn
+// with `worn`, the clothes she has on, taken off), `slack` points beside it
+// at most; a row or two of rounding at the ends may differ.
+inline void expectWithinHerFigure(engine::Node* body, const std::vector<engine::Node*>& worn, engine::Node* item,
+                                  double slack) {
+    ASSERT_TRUE(body && item);
+    std::vector<std::pair<engine::Node*, bool>> kept;
+    for (engine::Node* n : worn)
+        if (n) kept.emplace_back(n, n->isVisible());
+    for (auto& [n, visible] : kept) n->setVisible(false);
+    const ScreenChange her({body});
+    for (auto& [n, visible] : kept) n->setVisible(visible);
+    const ScreenChange seen({item});
+    ASSERT_GT(seen.count(), 0) << "the item is not seen";
+    // The extent of each row (whole points from the bottom) of a change.
+    auto rows = [](const ScreenChange& change) {
+        std::map<int, std::pair<double, double>> extent;
+        for (const engine::Vec2& p : change.points()) {
+            auto [it, fresh] = extent.try_emplace(static_cast<int>(std::floor(p.y)), p.x, p.x);
+            it->second.first = std::min(it->second.first, p.x);
+            it->second.second = std::max(it->second.second, p.x);
+        }
+        return extent;
+    };
+    const auto figure = rows(her), cloth = rows(seen);
+    int outside = 0;
+    std::string first;
+    for (const auto& [y, span] : cloth) {
+        auto at = figure.find(y);
+        const bool fits = at != figure.end() && span.first >= at->second.first - slack &&
+                          span.second <= at->second.second + slack;
+        if (fits) continue;
+        if (++outside == 1)
+            first = "row " + std::to_string(y) + ": " + std::to_string(span.first) + " to " +
+                    std::to_string(span.second) +
+                    (at == figure.end() ? std::string(", no figure there")
+                                        : ", her figure " + std::to_string(at->second.first) + " to " +
+                                              std::to_string(at->second.second));
+    }
+    EXPECT_LE(outside, 2) << outside << " of its " << cloth.size() << " rows reach out beyond her figure, first "
+                          << first;
 }
 
 }  // namespace salon_test

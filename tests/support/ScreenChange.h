@@ -75,6 +75,8 @@ public:
         return m_points.empty() ? sum : sum * (1.0 / m_points.size());
     }
     engine::Rect bounds() const;
+    // The changed pixels as world points.
+    const std::vector<engine::Vec2>& points() const { return m_points; }
 
 private:
     std::vector<engine::Vec2> m_points;

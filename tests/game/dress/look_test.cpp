@@ -109,6 +109,57 @@ TEST_P(DressLookTest, AChosenHairReplacesHersInTheColourOfItsCard) {
     salon_test::expectWearsHair(frame, s->getModel(), promised);
 }
 
+// What she wears follows her figure: a top, a bottom, a dress and a suit
+// each lie within her body's outline, none of them a box wider than her
+// shoulders.
+TEST_P(DressLookTest, WornClothesKeepToHerFigure) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    for (const auto& [category, number] : {std::pair{"top", 2}, {"bottom", 3}, {"dress", 2}, {"suits", 3}}) {
+        SCOPED_TRACE(category);
+        choose(s, category, number);
+        const std::vector<Node*> worn = {display(s, "top_1"), display(s, "bottom_1"), display(s, "dress_1"),
+                                         display(s, "suits_1")};
+        salon_test::expectWithinHerFigure(display(s, "f_model"), worn, display(s, std::string(category) + "_1"), 8);
+    }
+}
+
+// The category strip: every box seen is seen whole, at either end of the
+// strip, and none lies under the up box beside it.
+TEST_P(DressLookTest, TheCategoryBoxesShowWholeAndClearOfTheUpBox) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    auto* strip = dynamic_cast<ui::ScrollView*>(widget(s, "dress_Scroll"));
+    ui::Widget* up = widget(s, "dress_btn_up");
+    ASSERT_TRUE(strip && up);
+    const Rect upBox = worldBox(up);
+    for (const char* end : {"left", "right"}) {
+        SCOPED_TRACE(end);
+        if (std::string(end) == "right") {
+            const Rect stripBox = worldBox(strip);
+            for (int i = 0; i < 2; ++i) {
+                h->drag(Vec2(stripBox.getMaxX() - 20, stripBox.getMidY()),
+                        Vec2(stripBox.getMinX() + 20, stripBox.getMidY()), 8);
+                h->advance(1.5);
+            }
+        }
+        int seenBoxes = 0;
+        for (const std::string& name : btnName) {
+            ui::Widget* box = widget(s, name);
+            ASSERT_NE(box, nullptr) << name;
+            const ScreenChange seen({box});
+            if (seen.count() == 0) continue;
+            ++seenBoxes;
+            const Rect drawn = seen.bounds(), whole = worldBox(box);
+            EXPECT_GE(drawn.size.width, whole.size.width - 3)
+                << name << " is cut: " << drawn.size.width << " of its " << whole.size.width << " points seen";
+            EXPECT_EQ(seen.countInside(upBox), 0) << name << " lies under the up box";
+            EXPECT_LE(drawn.getMaxX(), upBox.getMinX() - 6) << name << " runs up to the up box";
+        }
+        EXPECT_GE(seenBoxes, 5);
+    }
+}
+
 TEST_P(DressLookTest, TheWornBagStandsClearOfTheItemPanel) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);

@@ -108,6 +108,15 @@ TEST_P(PhotoLookTest, TheChosenHairIsTheOnlyHairSheWears) {
     salon_test::expectWearsHair(frame, p->getModel(), salon_test::pictureColour("content/makeup/hair/icon/2.png", 0.5, 0.3));
 }
 
+// The clothes she comes with follow her figure in the photo too, no box
+// wider than her shoulders beside the superstar.
+TEST_P(PhotoLookTest, HerClothesKeepToHerFigure) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    const std::vector<engine::Node*> worn = {display(p, "top_1"), display(p, "bottom_1")};
+    for (engine::Node* item : worn) salon_test::expectWithinHerFigure(display(p, "f_model"), worn, item, 8);
+}
+
 // Her blink on the model rebuilt for the photo: while her eyes are closed
 // nothing of her open eyes shows around the closed ones.
 TEST_P(PhotoLookTest, HerClosedEyesCoverHerEyes) {
