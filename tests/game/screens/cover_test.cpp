@@ -24,6 +24,7 @@
 #include "engine/ui/Helper.h"
 #include "service/RewardingLayer.h"
 #include "ScreensFixture.h"
+#include "support/ScreenChange.h"
 
 namespace {
 
@@ -233,6 +234,49 @@ TEST_P(RewardClose, TheBoardsCloseIsCoveredWhileTheGiftWaitsAndClosesOnceSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RewardClose, ::testing::ValuesIn(screens_test::kFrames),
+                         [](const ::testing::TestParamInfo<Frame>& info) { return screens_test::frameName(info.param); });
+
+// The reward board's countdown is written on the board's own face: with the
+// digits hidden, what lies under them is that face alone, not the board's
+// rim nor the frame of the next reward's preview; and the preview's frame
+// keeps clear of the rewards' icons.
+class RewardBoardFace : public CoverTest<Frame> {
+protected:
+    Frame frame() const override { return GetParam(); }
+};
+
+TEST_P(RewardBoardFace, TheCountdownStandsOnTheBoardsFaceClearOfThePreviewsFrame) {
+    showHub();
+    open(Cover::RewardBoard);
+    if (HasFatalFailure()) return;
+    ui::Widget* board = reward->getBoardWidget();
+    Node* timer = ui::Helper::seekWidgetByName(board, "time_text");
+    ASSERT_NE(timer, nullptr);
+    const Rect box = salon_test::worldBox(timer);
+    ASSERT_GT(box.size.width, 0.0);
+    timer->setVisible(false);
+    h->step();
+    DrawnFrame drawn;
+    const salon_test::Pixel face{255, 240, 247, 255};
+    int off = 0;
+    constexpr int kGrid = 16;
+    for (int i = 0; i <= kGrid; ++i)
+        for (int j = 0; j <= kGrid; ++j) {
+            const Vec2 at(box.getMinX() + box.size.width * i / kGrid, box.getMinY() + box.size.height * j / kGrid);
+            if (drawn.at(at).distance(face) > 8) ++off;
+        }
+    EXPECT_EQ(off, 0) << "of the samples under the countdown are not the board's face";
+    timer->setVisible(true);
+
+    const Rect preview = salon_test::worldBox(ui::Helper::seekWidgetByName(board, "frame_1"));
+    for (int i = 1; i <= 16; ++i) {
+        const std::string icon = "icon_" + std::to_string(i);
+        EXPECT_FALSE(preview.intersectsRect(salon_test::worldBox(ui::Helper::seekWidgetByName(board, icon))))
+            << icon << " runs into the preview's frame";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RewardBoardFace, ::testing::ValuesIn(screens_test::kFrames),
                          [](const ::testing::TestParamInfo<Frame>& info) { return screens_test::frameName(info.param); });
 
 }  // namespace
