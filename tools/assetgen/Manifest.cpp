@@ -129,7 +129,7 @@ const LookForm kLooks[] = {
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
     {"shower", 1, 0},  {"lashes", 1, 0},   {"hairs", 1, 0}, {"drops", 1, 0},  {"disc", 1, 0},
     {"pair", 1, 0},    {"panels", 1, 1},   {"lids", 1, 0},  {"whites", 1, 0},
-    {"two", 1, 1},     {"twin", 1, 1},     {"hand", 1, 0},  {"arch", 1, 1},  {"trapezoid", 1, 1},
+    {"two", 1, 1},     {"twin", 1, 1},     {"hand", 1, 0},   {"tub", 4, 0},  {"arch", 1, 1},  {"trapezoid", 1, 1},
 };
 
 // The seed of an "auto:KEY" colour: the key's own, so entries on different

@@ -58,6 +58,11 @@
 //     whites C         the whites of two eyes, 18% and 82% across
 //     hand C           a hint's pointing hand, the finger up from the palm's left part
 //                      (outlined, unlabelled: it is shown mirrored too)
+//     tub C1 C2 T W    a bathroom: the wall from C1 at the top to C2, and low in
+//                      it a tub (colour T) seen from a little above, its opening
+//                      an ellipse of water (colour W) in its rim; placed for a
+//                      768x1152 background round the 640x960 design box, the
+//                      water's middle at design (320, 150), 544x240
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

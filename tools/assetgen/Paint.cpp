@@ -214,18 +214,30 @@ Canvas paint(const Entry& e) {
 
     if (e.look == "rect") {
         box(wk, c0, 0, 0, W, H);
-    } else if (e.look == "gradient") {
+    } else if (e.look == "gradient" || e.look == "tub") {
         // Each band runs from one colour to the next over its share of the rows.
-        const size_t bands = e.colours.size() - 1;
+        const std::vector<Rgba> wall(e.colours.begin(), e.look == "tub" ? e.colours.begin() + 2 : e.colours.end());
+        const size_t bands = wall.size() - 1;
         const int bandRows = e.height / static_cast<int>(bands);
         for (int y = 0; y < e.height; ++y) {
             size_t k = std::min(bands - 1, static_cast<size_t>(y / std::max(1, bandRows)));
             int y0 = static_cast<int>(k) * bandRows, rows = k + 1 == bands ? e.height - y0 : bandRows;
-            Rgba a = e.colours[k], b = e.colours[k + 1];
+            Rgba a = wall[k], b = wall[k + 1];
             float t = rows > 1 ? static_cast<float>(y - y0) / (rows - 1) : 0;
             Rgba c{static_cast<uint8_t>(a.r + (b.r - a.r) * t), static_cast<uint8_t>(a.g + (b.g - a.g) * t),
                    static_cast<uint8_t>(a.b + (b.b - a.b) * t), static_cast<uint8_t>(a.a + (b.a - a.a) * t)};
             for (int x = 0; x < e.width; ++x) wk.over(x, y, c);
+        }
+        if (e.look == "tub") {
+            // Design points (y up) in a picture that stands 64 points beyond
+            // the design box on either side and 96 above and below it.
+            const double sx = W / 768, sy = H / 1152;
+            const double cx = (320 + 64) * sx, cy = (1056 - 150) * sy;
+            const Rgba tub = e.colours[2], water = e.colours[3];
+            box(wk, darker(tub, 0.9f), (30 + 64) * sx, cy, (610 + 64) * sx, H);  // the front, down to the floor
+            ellipse(wk, darker(tub, 0.8f), cx, cy, 292 * sx, 137 * sy);       // the rim's edge
+            ellipse(wk, tub, cx, cy, 290 * sx, 135 * sy);                      // the rim
+            ellipse(wk, water, cx, cy, 272 * sx, 120 * sy);                    // the water
         }
         // Backgrounds are larger than the design box: keep the name inside it.
         labelH = std::min(H * 0.06, 32.0);

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "BathFixture.h"
+#include "communal/AdapterScreen.h"
 #include "communal/tool_effect/BubbleLogics.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "scene/SpaScene.h"
+#include "support/ScreenChange.h"
 #include "support/ShippedAssets.h"
 
 using namespace engine;
@@ -27,6 +29,9 @@ protected:
             GTEST_SKIP() << "no built asset folder at " << SALON_ASSET_DIR;
         BathTest::SetUp();
         salon_test::useShippedAssets(FileUtils::getInstance());
+        // The design box as the game sets it at launch: the background
+        // stands where the player sees it.
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
         GameDataAccess::getInstance()->setRewardNumber(1);
     }
     // Whether the player sees `picture` itself at its local point (x, y),
@@ -359,23 +364,6 @@ TEST_F(BathAssetsTest, TheToolInHandIsTheColourOfItsButtonInTheBar) {
     }
 }
 
-TEST_F(BathAssetsTest, EachLitCandleIsTheColourOfItsButton) {
-    ASSERT_NE(start(), nullptr);
-    const std::pair<int, Armature*> candles[] = {
-        {2, bath->getCandles()[0]}, {3, bath->getCandles()[2]}, {4, bath->getCandles()[1]}};
-    for (auto [index, candle] : candles) {
-        const salon_test::Pixel button = salon_test::DrawnFrame().at(faceOf(tool(1, index)->m_pDefaultImg));
-        tapTool(tool(1, index));
-        h->advance(1.0);
-        Node* picture = candle->getBone("candle")->getDisplayRenderNode();
-        ASSERT_NE(picture, nullptr) << index;
-        // A quarter up the candle, clear of its name and its flame.
-        const Vec2 at = picture->convertToWorldSpace(
-            Vec2(picture->getContentSize().width / 2, picture->getContentSize().height / 4));
-        EXPECT_LE(salon_test::DrawnFrame().at(at).distance(button), 30) << "candle at (1, " << index << ")";
-    }
-}
-
 TEST_F(BathAssetsTest, TheDryerAndTheTowelAreSeenToChangeHerHair) {
     for (const bool towel : {false, true}) {
         ASSERT_NE(start(), nullptr);
@@ -395,6 +383,60 @@ TEST_F(BathAssetsTest, TheDryerAndTheTowelAreSeenToChangeHerHair) {
             EXPECT_GT(salon_test::DrawnFrame().at(forehead).distance(foreheadBefore), 40) << "no towel seen on her head";
         else
             EXPECT_GT(salon_test::DrawnFrame().at(hair).distance(hairBefore), 40) << "her hair looks as wet as before";
+    }
+}
+
+
+TEST_F(BathAssetsTest, SheSitsInATubOfWaterAndTheFishSwimsInItNotOverHer) {
+    ASSERT_NE(start(), nullptr);
+    // Beside her neck on both sides, inside the tub's area: its water.
+    const salon_test::Pixel water{0x8f, 0xd0, 0xee, 255};
+    const Rect neck = salon_test::worldBox(display("neck"));
+    for (const Vec2& at : {Vec2(neck.getMinX() - 40, 220), Vec2(neck.getMaxX() + 40, 220)}) {
+        ASSERT_TRUE(bath->getTubRect().containsPoint(at));
+        EXPECT_LE(salon_test::DrawnFrame().at(at).distance(water), 12) << "at " << at.x;
+    }
+    // Her neck goes down into it.
+    EXPECT_LE(salon_test::DrawnFrame().at(Vec2(neck.getMidX(), neck.getMinY() - 6)).distance(water), 12);
+    GameDataAccess::getInstance()->setRewardNumber(100);  // the fish is free
+    ASSERT_NE(start(), nullptr);
+    pull(tool(1, 6), Vec2(320, 280));
+    release();
+    ASSERT_TRUE(bath->getFish()->isVisible());
+    Node* fish = bath->getFish()->getBone("fish")->getDisplayRenderNode();
+    ASSERT_NE(fish, nullptr);
+    for (int step = 1; step <= 6; ++step) {
+        h->advance(0.25);
+        EXPECT_FALSE(salon_test::worldBox(fish).intersectsRect(salon_test::worldBox(display("neck")))) << step;
+    }
+}
+
+
+TEST_F(BathAssetsTest, EachLitCandleIsTheColourOfItsButtonAndStandsOnTheRimOfTheTubInFullSight) {
+    ASSERT_NE(start(), nullptr);
+    const salon_test::Pixel rim{0xfd, 0xfd, 0xff, 255};
+    const std::pair<int, Armature*> candles[] = {
+        {2, bath->getCandles()[0]}, {3, bath->getCandles()[2]}, {4, bath->getCandles()[1]}};
+    for (auto [index, candle] : candles) {
+        const salon_test::Pixel button = salon_test::DrawnFrame().at(faceOf(tool(1, index)->m_pDefaultImg));
+        tapTool(tool(1, index));
+        h->advance(1.0);
+        auto* picture = dynamic_cast<Sprite*>(candle->getBone("candle")->getDisplayRenderNode());
+        ASSERT_NE(picture, nullptr) << index;
+        // A quarter up the candle, clear of its name and its flame: the
+        // colour of its button.
+        const Vec2 quarter = picture->convertToWorldSpace(
+            Vec2(picture->getContentSize().width / 2, picture->getContentSize().height / 4));
+        EXPECT_LE(salon_test::DrawnFrame().at(quarter).distance(button), 30) << "candle at (1, " << index << ")";
+        const Rect box = salon_test::worldBox(picture);
+        // Its foot on the rim...
+        EXPECT_LE(salon_test::DrawnFrame().at(Vec2(box.getMidX(), box.getMinY() - 3)).distance(rim), 12)
+            << "candle at (1, " << index << ")";
+        // ...and its top, on either side of the flame, not behind her hair.
+        const int w = static_cast<int>(picture->getContentSize().width);
+        const int top = static_cast<int>(picture->getContentSize().height) - 6;
+        for (const int x : {6, w - 6})
+            EXPECT_TRUE(pictureSeenAt(picture, x, top)) << "candle at (1, " << index << "), " << x;
     }
 }
 

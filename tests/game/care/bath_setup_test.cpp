@@ -202,5 +202,22 @@ TEST_F(BathSetupTest, ANewBathStartsWithTheCandleAndWaterFlagsClear) {
     EXPECT_TRUE(bath->getCandles()[0]->isVisible());
 }
 
+TEST_F(BathSetupTest, ACandleHeldAndThenSweptAlongTheBarTurnsThePageAndLightsNothing) {
+    ASSERT_NE(start(), nullptr);
+    Tool* candle = tool(1, 2);
+    const Vec2 at = centreOf(candle);
+    h->touchDown(at.x, at.y);
+    h->advance(0.4);  // held until its use began
+    for (int k = 1; k <= 12; ++k) h->touchMove(at.x - 25 * k, at.y + (k % 2 ? 2 : -2));
+    h->touchUp(at.x - 300, at.y);
+    h->advance(0.5);
+    EXPECT_EQ(bath->getToolBar()->getCurPageIndex(), 1);
+    // The second page is seen, its first tool in the first of its four
+    // slots, and the candle has gone off with the first page.
+    EXPECT_NEAR(centreOf(tool(2, 1)).x, 80, 1.0);
+    EXPECT_LT(centreOf(candle).x, 0);
+    for (Armature* c : bath->getCandles()) EXPECT_FALSE(c->isVisible());
+}
+
 }  // namespace
 }  // namespace care_test
