@@ -106,7 +106,7 @@ struct BarLayout {
 TEST_P(ScreenLayouts, TheBarHoldsToTheTopAndItsRowLinesUpWithTheToggle) {
     const std::vector<BarLayout> bars = {
         {"studio/ui/btn_1.json", {"pubic_btn_map"}},
-        {"studio/ui/btn_2.json", {"pubic_btn_map", "pubic_btn_reward"}},
+        {"studio/ui/btn_2.json", {"pubic_btn_reward"}},
         {"studio/ui/btn_3.json", {"pubic_btn_map", "pubic_btn_next"}},
     };
     const double room = banner ? 100 : 0;

@@ -14,8 +14,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/ui/Widget.h"
 #include "communal/layer_base/UIButtonLayer.h"
+#include "communal/scene_controller/SceneEnterController.h"
 #include "other/ExchangeSprite.h"
 #include "scene/StreetViewScene.h"
 #include "support/DrawnFrame.h"
@@ -204,6 +206,62 @@ TEST_P(ShippedStreet, NothingStandsOnARoof) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreet, ::testing::ValuesIn(salon_test::kScreenFrames),
                          salon_test::frameName);
+
+class ShippedStreetBar : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
+protected:
+    PhoneFrame frame() const override { return GetParam(); }
+};
+
+// Every button the player sees on the street's bar, opened with its toggle,
+// answers where she is: none of them starts building the street she is on
+// again behind the loading screen, which would look as if nothing happened.
+TEST_P(ShippedStreetBar, NoButtonBuildsTheStreetAgain) {
+    std::vector<std::string> names;  // the buttons seen, in the bar's order
+    for (size_t i = 0; i == 0 || i < names.size(); ++i) {
+        // A fresh street each time, as on a fresh install before any module
+        // was entered: no reward pop-up comes over it by itself.
+        h->runScene(Scene::create());
+        h->advance(0.1);
+        StreetViewScene::s_startPos = Vec2(-1000, 0);
+        SceneEnterController::s_bEnteredRewardableGames = false;
+        UserDefault::getInstance()->setBoolForKey("bRewardingFirstDisplay", false);
+        StreetViewScene* s = play<StreetViewScene>(StreetViewScene::scene(), 1.0);
+        ASSERT_NE(s, nullptr);
+        UIButtonLayer* bar = s->getButtonLayer();
+        ASSERT_NE(bar, nullptr);
+        const auto centre = [](Node* n) {
+            const Rect b = salon_test::worldBox(n);
+            return Vec2(b.getMidX(), b.getMidY());
+        };
+        const Vec2 toggle = centre(bar->getButton("pubic_btn_close"));
+        h->tap(toggle.x, toggle.y);
+        h->advance(1.0);
+        std::vector<ui::Widget*> shown;
+        for (Node* c : bar->getRootWidget()->getChildren()) {
+            auto* w = dynamic_cast<ui::Widget*>(c);
+            if (w && w->isVisible() && w->getName() != "pubic_btn_close") shown.push_back(w);
+        }
+        if (i == 0)
+            for (ui::Widget* w : shown) names.push_back(w->getName());
+        ASSERT_LT(i, names.size());
+        SCOPED_TRACE(names[i]);
+        auto it = std::find_if(shown.begin(), shown.end(), [&](ui::Widget* w) { return w->getName() == names[i]; });
+        ASSERT_NE(it, shown.end()) << "not seen this time";
+        const Vec2 at = centre(*it);
+        h->tap(at.x, at.y);
+        // Frame by frame: the street stays on the screen, no fade to the
+        // loading screen begins.
+        for (int frame = 0; frame < 90; ++frame) {
+            h->advance(1.0 / 60);
+            ASSERT_NE(runningLayer<StreetViewScene>(), nullptr)
+                << "the street was left for " << Director::getInstance()->getRunningScene()->getDescription();
+        }
+    }
+    // Home, music, rate, more games and the reward were all there to tap.
+    EXPECT_GE(names.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreetBar, salon_test::phoneFrames(), salon_test::frameName);
 
 class ShippedCar : public salon_test::ShippedGameTest {};
 

@@ -177,7 +177,6 @@ const std::vector<SceneWays>& scenes() {
         {"hub", &StreetViewScene::scene, 0, 0, Opening::kNone,
          {{Way::kStarBath, T::kBath, false, 0, true},
           {Way::kStarSpa, T::kSpa, false, 0, true},
-          {Way::kBarMap, T::kStreet, true, 1, true},
           {Way::kHomeYes, T::kHome, true, 1, true},
           {Way::kHubYes, T::kHome, true, 1, true}}},
     };

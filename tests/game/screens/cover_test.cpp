@@ -163,10 +163,10 @@ TEST_P(FullScreenCover, EveryPixelIsDimmedOrCoveredAndNoTapReachesTheBar) {
     const Cover cover = std::get<1>(GetParam());
     showHub();
     // The bar answers without the layer.
-    ui::Widget* map = bar->getButton("pubic_btn_map");
-    ASSERT_NE(map, nullptr);
-    tapCentre(map);
-    ASSERT_EQ(reached, std::vector<std::string>{"pubic_btn_map"});
+    ui::Widget* reward = bar->getButton("pubic_btn_reward");
+    ASSERT_NE(reward, nullptr);
+    tapCentre(reward);
+    ASSERT_EQ(reached, std::vector<std::string>{"pubic_btn_reward"});
     reached.clear();
 
     open(cover);
