@@ -392,10 +392,15 @@ void RewardingLayer::onExit() {
 
 bool RewardingLayer::onBackKeyDown() {
     // The topmost of the three layouts answers. The gift screen lies over
-    // the others while a reward waits, and the claim is its only way out.
-    if (m_pRewardWidget && m_pRewardWidget->isVisible())
-        pressButton("btn_get");
-    else if (m_pDetailWidget && m_pDetailWidget->isVisible())
+    // the others while a reward waits, and the claim is its only way out:
+    // the key opens a closed gift first, so the player sees what she got,
+    // and claims it once "get it" is shown; while the gift opens it waits.
+    if (m_pRewardWidget && m_pRewardWidget->isVisible()) {
+        if (!m_bGiftOpened && m_pGift && m_pGift->isVisible())
+            giftTouched(m_pGift, TouchEventType::ENDED);
+        else if (Widget* get = find(m_pRewardWidget, "btn_get"); get && get->isVisible())
+            pressButton("btn_get");
+    } else if (m_pDetailWidget && m_pDetailWidget->isVisible())
         pressButton("btn_later");
     else
         pressButton("btn_reward1");

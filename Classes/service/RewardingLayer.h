@@ -22,11 +22,12 @@
 // - The banner is hidden while the pop-up is on the stage and shown again
 //   on close only when restoreBanner was given.
 // - The back key belongs to the pop-up while it is on the stage (it entered
-//   after the scene beneath, so it is asked first) and goes no further: it
-//   claims a waiting reward as "btn_get" does (the gift screen is what
-//   covers everything, and its one way out is the claim), else closes the
-//   detail view as "btn_later" does, else closes the pop-up as
-//   "btn_reward1" does.
+//   after the scene beneath, so it is asked first) and goes no further.
+//   Over the gift screen (it covers everything, and its one way out is the
+//   claim) it opens a closed gift as a tap does, so the reward is seen,
+//   then claims it as "btn_get" does once that is shown; else it closes
+//   the detail view as "btn_later" does, else the pop-up as "btn_reward1"
+//   does.
 // - Analytics: the timed module event "Reward" from construction to
 //   destruction, with "NextModule" ("Map", or the module chosen by try).
 // Main thread only.

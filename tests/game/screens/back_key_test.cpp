@@ -1,8 +1,8 @@
 // The back key over every pop-up and dialog of the game, through the real
 // key dispatch: it puts away the topmost pop-up (as the pop-up's own way
-// out does; a waiting reward is claimed, never lost) and does nothing
-// else: the player stays in the scene, no other question opens, no scene
-// switch starts. Over the loading screen it does nothing at all.
+// out does; a waiting gift is opened, then claimed, never lost) and does
+// nothing else: the player stays in the scene, no other question opens, no
+// scene switch starts. Over the loading screen it does nothing at all.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,6 +78,18 @@ public:
         h->advance(0.5);
         ASSERT_TRUE(dialogOpen());
     }
+    // The key opened the waiting gift, so she sees what she got, and does
+    // not claim it yet; a second press claims it.
+    void expectOpenedThenClaimed() {
+        RewardingLayer* reward = rewardLayer();
+        ASSERT_NE(reward, nullptr) << "the pop-up went with the reward unclaimed";
+        ASSERT_TRUE(shown(reward->getRewardingWidget())) << "the gift screen went before it showed the reward";
+        EXPECT_TRUE(shown(findShown("btn_get"))) << "the gift did not open";
+        EXPECT_EQ(RewardingService::getInstance()->getLockedNum(), 0) << "claimed before it was seen";
+        h->keyBack();
+        h->advance(0.5);
+        expectClaimedOnBoard();
+    }
     // The gift was claimed by the key: the board shows the new reward.
     void expectClaimedOnBoard() {
         RewardingLayer* reward = rewardLayer();
@@ -97,15 +109,15 @@ public:
 
 using Entry = void (SceneEnterController::*)();
 
-// A module with the reward pop-up its locked items open: the key claims
-// the waiting gift.
+// A module with the reward pop-up its locked items open: the key opens the
+// waiting gift, and a second press claims it.
 template <class T>
 BackCase moduleGift(const char* name, Entry entry) {
     return {name,
             [entry](PopUpBackKey& t) {
                 t.moduleReward<T>([entry] { (SingleTon<SceneEnterController>::getInstance()->*entry)(); });
             },
-            [](PopUpBackKey& t) { t.expectClaimedOnBoard(); }};
+            [](PopUpBackKey& t) { t.expectOpenedThenClaimed(); }};
 }
 // A module with its bar's home question: the key closes it.
 template <class T>
@@ -156,7 +168,8 @@ const BackCase kCases[] = {
          ASSERT_TRUE(PopUpBackKey::dialogOpen());
      },
      [](PopUpBackKey&) { EXPECT_FALSE(PopUpBackKey::dialogOpen()); }},
-    {"hub_reward_gift", [](PopUpBackKey& t) { t.hubReward(0); }, [](PopUpBackKey& t) { t.expectClaimedOnBoard(); }},
+    {"hub_reward_gift", [](PopUpBackKey& t) { t.hubReward(0); },
+     [](PopUpBackKey& t) { t.expectOpenedThenClaimed(); }},
     {"hub_reward_board", [](PopUpBackKey& t) { t.hubReward(1); },
      [](PopUpBackKey&) { EXPECT_EQ(PopUpBackKey::rewardLayer(), nullptr) << "the board is still up"; }},
     {"hub_reward_detail", [](PopUpBackKey& t) { t.hubReward(2); },
