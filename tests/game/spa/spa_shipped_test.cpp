@@ -8,6 +8,8 @@
 // the tweezers pluck, and her lashes seen as lashes over each eye.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SpaFixture.h"
 #include "communal/GameData.h"
 #include "communal/GameDataAccess.h"
@@ -286,6 +288,202 @@ TEST_F(SpaShippedTest, TheTowelOnHerHeadAndHerRobeAreNotBoxes) {
         const double inX = box.size.width / 8, inY = box.size.height / 8;
         for (const double x : {box.getMinX() + inX, box.getMaxX() - inX})
             EXPECT_GT(seen(Vec2(x, box.getMaxY() - inY)).distance(middle), 30) << bone << " at " << x;
+    }
+}
+
+}  // namespace
+}  // namespace spa_test
+
+namespace spa_test {
+namespace {
+
+// How far the colours seen over a box stray from their mean: small for a
+// plain patch, large where something is written or drawn over it.
+int spreadOver(const DrawnFrame& frame, const Rect& box, int grid = 12) {
+    const Pixel mean = salon_test::meanColour(frame, box, grid);
+    int most = 0;
+    for (int i = 0; i < grid; ++i)
+        for (int j = 0; j < grid; ++j)
+            most = std::max(most, frame
+                                      .at(Vec2(box.getMinX() + box.size.width * (i + 0.5) / grid,
+                                               box.getMinY() + box.size.height * (j + 0.5) / grid))
+                                      .distance(mean));
+    return most;
+}
+// How far a colour is from every blend of two others (the fringe where an
+// edge of one picture lies over the other).
+int offBlend(const Pixel& p, const Pixel& a, const Pixel& b) {
+    int best = 255;
+    for (int k = 0; k <= 32; ++k) {
+        const double t = k / 32.0;
+        const Pixel mix{static_cast<int>(a.r + (b.r - a.r) * t), static_cast<int>(a.g + (b.g - a.g) * t),
+                        static_cast<int>(a.b + (b.b - a.b) * t), 255};
+        best = std::min(best, p.distance(mix));
+    }
+    return best;
+}
+Rect boxAround(const Vec2& c, double halfW, double halfH) {
+    return Rect(c.x - halfW, c.y - halfH, 2 * halfW, 2 * halfH);
+}
+
+class SpaMaskToolsSeenTest : public SpaShippedTest {
+protected:
+    // Where the middle of a mask tool's pad is seen (1 left, 2 right): the
+    // middle of the half of its piece that the pad fills.
+    Vec2 padCentre(Tool* t, int half) const {
+        Node* piece = t->getChildByTag(half);
+        const Size s = piece->getContentSize();
+        return piece->convertToWorldSpace(Vec2(half == 1 ? s.width / 4 : s.width * 3 / 4, s.height / 2));
+    }
+    // Points over the whole button as it stands in the bar: its middle, both
+    // pads, its face above and below them, its corners and edges.
+    std::vector<Vec2> spotsOn(Tool* t) const {
+        const Vec2 c = centreOf(t);
+        const double w = t->getContentSize().width / 2, hgt = t->getContentSize().height / 2;
+        std::vector<Vec2> spots = {c, padCentre(t, 1), padCentre(t, 2)};
+        for (double fx : {-0.7, 0.0, 0.7})
+            for (double fy : {-0.75, 0.75}) spots.push_back(c + Vec2(w * fx, hgt * fy));
+        for (double fx : {-0.95, 0.95}) spots.push_back(c + Vec2(w * fx, 0));
+        return spots;
+    }
+    std::vector<Pixel> seenAt(const std::vector<Vec2>& spots) const {
+        DrawnFrame frame;
+        std::vector<Pixel> out;
+        for (const Vec2& p : spots) out.push_back(frame.at(p));
+        return out;
+    }
+};
+
+// Pressed on a mask tool and let go without putting a half on an eye: two
+// quick sideways swipes of the bar, a tap, a half carried out and dropped
+// beside her: the button is seen as it stood.
+TEST_F(SpaMaskToolsSeenTest, AMaskToolLetGoStandsInTheBarAsItStoodBefore) {
+    struct Gesture {
+        const char* name;
+        std::function<void(Tool*)> play;
+    };
+    const Gesture gestures[] = {
+        {"two quick swipes",
+         [this](Tool* t) {
+             for (const double dir : {-1.0, 1.0}) {
+                 const Vec2 c = centreOf(t);
+                 h->touchDown(c.x, c.y);
+                 for (int k = 1; k <= 4; ++k) h->touchMove(c.x + dir * 12 * k, c.y + 2);
+                 h->touchUp(c.x + dir * 48, c.y + 2);
+             }
+         }},
+        {"a tap", [this](Tool* t) { tapTool(t); }},
+        {"a half dropped beside her",
+         [this](Tool* t) {
+             pull(t, model()->convertToWorldSpace(Vec2(-260, -60)));
+             h->advance(0.5);
+             release();
+         }},
+    };
+    for (const Gesture& g : gestures)
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_NE(start(), nullptr);
+            goPage(5);
+            h->advance(0.5);
+            Tool* t = tool(5, i);
+            const std::vector<Vec2> spots = spotsOn(t);
+            const std::vector<Pixel> before = seenAt(spots);
+            g.play(t);
+            h->advance(1.5);
+            ASSERT_EQ(spa->getToolBar()->getCurPageIndex(), 4) << g.name;
+            const std::vector<Pixel> after = seenAt(spots);
+            for (size_t k = 0; k < spots.size(); ++k)
+                EXPECT_LE(after[k].distance(before[k]), 8) << "mask tool " << i << " after " << g.name << ", spot "
+                                                           << k << " at " << spots[k].x << "," << spots[k].y;
+        }
+}
+
+// At rest each mask tool is seen as one button holding its two pads: each
+// pad plain (no writing on it) and unlike the button's face, nothing but the
+// face and the pads across the button, the three tools' pads each of their
+// own colour, and no tool at rest wearing the frame a tool in hand shows.
+TEST_F(SpaMaskToolsSeenTest, AtRestEachMaskToolIsOneButtonWithItsTwoPadsAndNoFrame) {
+    ASSERT_NE(start(), nullptr);
+    // The frame of a tool in hand, seen at a corner of the face mask's tool
+    // (clear of the picture over it) a moment after it is pressed.
+    goPage(4);
+    Tool* inHand = tool(4, 1);
+    const Vec2 c4 = centreOf(inHand);
+    h->touchDown(c4.x, c4.y);
+    h->advance(0.15);
+    Sprite* frame = inHand->m_pSelectImg;
+    ASSERT_TRUE(frame->isVisible());
+    const Pixel chosen = DrawnFrame().at(frame->convertToWorldSpace(Vec2(2, frame->getContentSize().height - 2)));
+    h->touchUp(c4.x, c4.y);
+    h->advance(1.0);
+
+    goPage(5);
+    h->advance(0.5);
+    DrawnFrame seen;
+    std::vector<Pixel> pads;
+    for (int i = 1; i <= 3; ++i) {
+        Tool* t = tool(5, i);
+        const Vec2 c = centreOf(t);
+        const double w = t->getContentSize().width / 2, hgt = t->getContentSize().height / 2;
+        const Size pad = t->getChildByTag(1)->getContentSize();
+        for (int half : {1, 2}) {
+            const Rect inner = boxAround(padCentre(t, half), pad.width / 4 * 0.5, pad.height / 2 * 0.5);
+            EXPECT_LE(spreadOver(seen, inner), 12) << "writing on pad " << half << " of mask tool " << i;
+        }
+        const Pixel face = seen.at(c + Vec2(0, hgt * 0.75)), padSeen = seen.at(padCentre(t, 1));
+        for (size_t other = 0; other < pads.size(); ++other)
+            EXPECT_GT(padSeen.distance(pads[other]), 40)
+                << "mask tools " << other + 1 << " and " << i << " look alike";
+        pads.push_back(padSeen);
+        for (int half : {1, 2})
+            EXPECT_GT(seen.at(padCentre(t, half)).distance(face), 40)
+                << "pad " << half << " of mask tool " << i << " is not seen on its button";
+        // Across the button's middle, clear of its rounded corners, only its
+        // face and its pads are seen: nothing written over either.
+        const Rect middle = boxAround(c, w - 8, pad.height / 2 + 8);
+        int stray = 0;
+        const int grid = 40;
+        for (int gx = 0; gx < grid; ++gx)
+            for (int gy = 0; gy < grid; ++gy) {
+                const Vec2 at(middle.getMinX() + middle.size.width * (gx + 0.5) / grid,
+                              middle.getMinY() + middle.size.height * (gy + 0.5) / grid);
+                stray += offBlend(seen.at(at), face, padSeen) > 24;
+            }
+        EXPECT_LE(stray, grid * grid / 50) << "writing over mask tool " << i;
+        // The corners and edges of the button, just inside it.
+        for (const Vec2& edge : {c + Vec2(0, hgt - 2), c + Vec2(0, 2 - hgt), c + Vec2(w - 2, 0), c + Vec2(2 - w, 0),
+                                 c + Vec2(2 - w, hgt - 2), c + Vec2(w - 2, 2 - hgt)})
+            EXPECT_GT(seen.at(edge).distance(chosen), 40)
+                << "mask tool " << i << " wears the frame of a tool in hand at " << edge.x - c.x << ","
+                << edge.y - c.y;
+    }
+}
+
+// A half carried onto her eye is seen there in the colour of the pads on
+// its button, with nothing written on it.
+TEST_F(SpaMaskToolsSeenTest, AMaskOnHerEyeLooksLikeThePadsOnItsButton) {
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_NE(start(), nullptr);
+        goPage(5);
+        h->advance(0.5);
+        Tool* t = tool(5, i);
+        const Pixel pad = DrawnFrame().at(padCentre(t, 1));
+        const Vec2 eye = centreOf(display("eye_mask_1"));
+        pullFrom(t, padCentre(t, 1), eye, 4);
+        for (int k = 0; k < 4; ++k) h->touchMove(eye.x + (k % 2 ? 3 : -3), eye.y);
+        finger = eye;
+        release();
+        h->advance(1.0);
+        Node* mask = display("eye_mask_1");
+        ASSERT_GT(mask->getOpacity(), 0) << "mask " << i << " did not go onto her eye";
+        const Rect box = salon_test::worldBox(mask);
+        DrawnFrame seen;
+        EXPECT_LE(seen.at(Vec2(box.getMidX(), box.getMidY())).distance(pad), 30)
+            << "mask " << i << " on her eye is not the colour of its pads";
+        EXPECT_LE(
+            spreadOver(seen, boxAround(Vec2(box.getMidX(), box.getMidY()), box.size.width / 4, box.size.height / 4)),
+            12)
+            << "writing on mask " << i << " on her eye";
     }
 }
 
