@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/SimpleAudioEngine.h"
@@ -77,6 +78,10 @@ protected:
         engine::FileUtils::getInstance()->setWritablePath(root);
         configureFiles(engine::FileUtils::getInstance());
         HarnessTest::SetUp();
+        // Every test is a fresh launch in a fresh window: the screen adapter
+        // forgets the frame an earlier test fitted the design box to.
+        AdapterScreen::getInstance()->m_offset = engine::Vec2::ZERO;
+        AdapterScreen::getInstance()->m_designSize = engine::Size::ZERO;
         engine::SimpleAudioEngine::getInstance()->reset();
         AudioUtil* audio = AudioUtil::getInstance();
         audio->m_quietLines.clear();
