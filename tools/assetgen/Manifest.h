@@ -56,6 +56,12 @@
 //     lids C           closed eyes: a lid of colour C and a dark closed lash
 //                      line over each eye, 18% and 82% across
 //     whites C         the whites of two eyes, 18% and 82% across
+//     brows C          a brow arching over each of two eyes, 18% and 82%
+//                      across, bare between them
+//     necklace C       a beaded chain hanging from the top corners with a
+//                      pendant at its lowest point, clear inside
+//     locked C         a rounded button like round, its label in its lower
+//                      part, clear of a reward badge over its middle
 //     hand C           a hint's pointing hand, the finger up from the palm's left part
 //                      (outlined, unlabelled: it is shown mirrored too)
 //     tub C1 C2 T W    a bathroom: the wall from C1 at the top to C2, and low in

@@ -442,6 +442,54 @@ Canvas paint(const Entry& e) {
         // ellipse a third of the width; skin shows between them.
         for (double cx : {W * 0.18, W * 0.82}) ellipse(wk, c0, cx, H / 2, W * 0.17, H / 2);
         labelled = false;
+    } else if (e.look == "brows") {
+        // A brow over each eye, 18% and 82% across as the lids' and the
+        // whites': an arch a third of the width, thickest in its middle and
+        // thinning to its ends; bare skin over the nose between them.
+        for (double cx : {W * 0.18, W * 0.82}) {
+            const double hw = W * 0.15;
+            auto at = [&](double u) { return std::make_pair(cx + u * hw, H * 0.8 - (1 - u * u) * H * 0.5); };
+            for (int i = 0; i < 16; ++i) {
+                const double u0 = -1 + i / 8.0, u1 = -1 + (i + 1) / 8.0;
+                auto [x0, y0] = at(u0);
+                auto [x1, y1] = at(u1);
+                const double half = std::max(1.0, H * (0.1 + 0.12 * (1 - std::abs((u0 + u1) / 2))));
+                stroke(wk, c0, x0, y0, x1, y1, half);
+            }
+        }
+        labelled = false;
+    } else if (e.look == "necklace") {
+        // A chain hanging from the two top corners down to the middle of the
+        // bottom, beads along it and a drop-shaped pendant at its lowest
+        // point; clear inside, so what she wears shows through.
+        const double half = std::max(1.0, std::min(W, H) / 30), bead = half * 2.2;
+        const double pendant = std::min(W, H) * 0.16;
+        auto at = [&](double u) {  // u from -1 (left corner) to 1 (right corner)
+            return std::make_pair(W / 2 + u * (W / 2 - bead), bead + (1 - u * u) * (H - 2 * pendant - 2 * bead));
+        };
+        for (int i = 0; i < 24; ++i) {
+            auto [x0, y0] = at(-1 + i / 12.0);
+            auto [x1, y1] = at(-1 + (i + 1) / 12.0);
+            stroke(wk, darker(c0, 0.8f), x0, y0, x1, y1, half);
+        }
+        for (int i = 1; i < 12; ++i) {
+            auto [x, y] = at(-1 + i / 6.0);
+            ellipse(wk, c0, x, y, bead, bead);
+        }
+        auto [px, py] = at(0);
+        ellipse(wk, c0, px, py + pendant, pendant * 0.75, pendant);
+        labelled = false;
+    } else if (e.look == "locked") {
+        // A rounded button like "round" whose writing stands in its lower
+        // part, below the reward badge that a locked tool carries over its
+        // middle.
+        double r = std::min(W, H) * 0.25;
+        roundRect(wk, darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0, 0, W, H, r);
+        double b = std::max(1.0, std::min(W, H) / 14);
+        roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
+        labelW = W - 2 * (b + std::max(2.0, std::min(W, H) / 24));
+        labelH = H * 0.2;
+        labelCy = H - b - labelH / 2 - 1;
     } else if (e.look == "clear") {
         labelled = false;
     }
