@@ -246,14 +246,20 @@ Canvas paint(const Entry& e) {
         double b = std::max(1.0, std::min(4.0, std::min(W, H) / 8));
         fill(wk, c0, [&](double x, double y) { return x < b || y < b || x >= W - b || y >= H - b; });
         labelInk = darker(c0, 0.7f);
-    } else if (e.look == "round") {
+    } else if (e.look == "round" || e.look == "locked") {
         double r = std::min(W, H) * 0.25;
         // A light button gets a softer rim: grey rims read as shadows.
         roundRect(wk, darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0, 0, W, H, r);
         double b = std::max(1.0, std::min(W, H) / 14);
         roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
-        // The writing keeps off the rim, with a little of the face around it.
+        // The writing keeps off the rim, with a little of the face around it;
+        // on a locked tool it stands in the lower part, below the reward
+        // badge over the middle.
         labelW = W - 2 * (b + std::max(2.0, std::min(W, H) / 24));
+        if (e.look == "locked") {
+            labelH = H * 0.2;
+            labelCy = H - b - labelH / 2 - 1;
+        }
     } else if (e.look == "ellipse") {
         ellipse(wk, c0, W / 2, H / 2, W / 2, H / 2);
         labelW = W * 0.7;
@@ -479,17 +485,6 @@ Canvas paint(const Entry& e) {
         auto [px, py] = at(0);
         ellipse(wk, c0, px, py + pendant, pendant * 0.75, pendant);
         labelled = false;
-    } else if (e.look == "locked") {
-        // A rounded button like "round" whose writing stands in its lower
-        // part, below the reward badge that a locked tool carries over its
-        // middle.
-        double r = std::min(W, H) * 0.25;
-        roundRect(wk, darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0, 0, W, H, r);
-        double b = std::max(1.0, std::min(W, H) / 14);
-        roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
-        labelW = W - 2 * (b + std::max(2.0, std::min(W, H) / 24));
-        labelH = H * 0.2;
-        labelCy = H - b - labelH / 2 - 1;
     } else if (e.look == "clear") {
         labelled = false;
     }

@@ -30,6 +30,7 @@
 #include "scene/DressUpScene.h"
 #include "scene/MakeUpScene.h"
 #include "scene/SpaScene.h"
+#include "MakeUpPlay.h"
 #include "support/DrawnFrame.h"
 #include "support/ScreenChange.h"
 #include "support/ShippedGameFixture.h"
@@ -65,39 +66,37 @@ std::pair<double, double> spanOf(const std::vector<Vec2>& points) {
     return {box.getMinX(), box.getMaxX()};
 }
 
-class FaceTest : public salon_test::ShippedGameTest,
-                 public ::testing::WithParamInterface<salon_test::FrameAndModel> {
+// The shipped make-up and the scenes around it, one phone frame and model
+// a case.
+template <class Param>
+class ShippedLookTest : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<Param> {
 protected:
-    salon_test::PhoneFrame frame() const override { return std::get<0>(GetParam()); }
-    int model() const { return std::get<1>(GetParam()); }
     void TearDown() override {
-        if (root.empty()) return;
+        if (this->root.empty()) return;
         if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
         GameData::getInstance()->clearGameArmature();
         salon_test::ShippedGameTest::TearDown();
     }
-
-    // A new game with this model, then the scene for a while.
+    // A new game with the model, then the scene for a while.
     template <class T>
-    T* enter(double seconds = 1.2) {
-        resetGame(model());
+    T* enter(int model, double seconds = 1.2) {
+        resetGame(model);
         return play<T>(T::scene(), seconds);
     }
     static Node* display(Armature* a, const char* bone) {
         Bone* b = a ? a->getBone(bone) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    static Vec2 centreOf(Node* n) {
-        return n->convertToWorldSpace(Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
-    void tap(Node* n) {
-        ASSERT_NE(n, nullptr);
-        const Vec2 c = centreOf(n);
-        h->tap(c.x, c.y);
-    }
-    void goPage(MakeUpScene* s, int page) {
-        s->getToolBar()->scrollToPage(page - 1, true);
-        h->advance(0.3);
+    void tap(Node* n) { tapOn(*h, n); }
+};
+
+class FaceTest : public ShippedLookTest<salon_test::FrameAndModel> {
+protected:
+    salon_test::PhoneFrame frame() const override { return std::get<0>(GetParam()); }
+    int model() const { return std::get<1>(GetParam()); }
+    template <class T>
+    T* enter() {
+        return ShippedLookTest::enter<T>(model());
     }
 
     // Her brows as drawn: one over each eye (its middle within the eye's
@@ -207,7 +206,7 @@ TEST_P(FaceTest, TheEyeAndHairGridsMarkTheColoursSheWears) {
     };
     for (const Grid& g : {Grid{1, 1, eyes, "eyes"}, Grid{9, 1, hair, "hair"}}) {
         SCOPED_TRACE(g.what);
-        if (s->getCurrentPage() != g.page) goPage(s, g.page);
+        if (s->getCurrentPage() != g.page) turnToPage(*h, s, g.page);
         tap(s->getToolBar()->getTool(g.page, g.place));
         h->advance(0.6);
         PLGridView* grid = s->getGridView();
@@ -250,36 +249,15 @@ TEST_P(FaceTest, TheEyeAndHairGridsMarkTheColoursSheWears) {
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, FaceTest, salon_test::framesAndModels(), salon_test::frameAndModelName);
 
 // The same make-up scene on each phone frame (the first model).
-class MakeUpLookTest : public salon_test::ShippedGameTest,
-                       public ::testing::WithParamInterface<salon_test::PhoneFrame> {
+class MakeUpLookTest : public ShippedLookTest<salon_test::PhoneFrame> {
 protected:
     salon_test::PhoneFrame frame() const override { return GetParam(); }
-    void TearDown() override {
-        if (root.empty()) return;
-        if (ToolManager* m = ToolManager::getInstance()) m->releaseManager();
-        salon_test::ShippedGameTest::TearDown();
-    }
     MakeUpScene* enter() {
-        resetGame(0);
-        s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
+        s = ShippedLookTest::enter<MakeUpScene>(0);
         return s;
     }
-    Node* display(const char* bone) const {
-        Bone* b = s->getModel()->getBone(bone);
-        return b ? b->getDisplayRenderNode() : nullptr;
-    }
-    static Vec2 centreOf(Node* n) {
-        return n->convertToWorldSpace(Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
-    void tap(Node* n) {
-        ASSERT_NE(n, nullptr);
-        const Vec2 c = centreOf(n);
-        h->tap(c.x, c.y);
-    }
-    void goPage(int page) {
-        s->getToolBar()->scrollToPage(page - 1, true);
-        h->advance(0.3);
-    }
+    Node* display(const char* bone) const { return ShippedLookTest::display(s->getModel(), bone); }
+    void goPage(int page) { turnToPage(*h, s, page); }
     // Opens the grid of the tool, taps its first card and closes the grid.
     void wearFirst(int page, int place) {
         if (s->getCurrentPage() != page) goPage(page);

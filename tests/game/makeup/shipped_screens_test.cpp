@@ -35,6 +35,7 @@
 #include "engine/scene/Scene.h"
 #include "scene/MakeUpScene.h"
 #include "service/RewardingService.h"
+#include "MakeUpPlay.h"
 #include "support/JavaGameFixture.h"
 #include "support/ScreenChange.h"
 
@@ -113,18 +114,8 @@ protected:
         s = runningLayer<MakeUpScene>();
         return s;
     }
-    void goPage(int page) {
-        s->getToolBar()->scrollToPage(page - 1, true);
-        h->advance(0.3);
-    }
-    static Vec2 centreOf(Node* n) {
-        return n->convertToWorldSpace(Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
-    void tap(Node* n) {
-        ASSERT_NE(n, nullptr);
-        const Vec2 c = centreOf(n);
-        h->tap(c.x, c.y);
-    }
+    void goPage(int page) { turnToPage(*h, s, page); }
+    void tap(Node* n) { tapOn(*h, n); }
     // Where a bone of the model stands, in window points.
     Vec2 boneAt(const char* name) const {
         Bone* bone = s->getModel()->getBone(name);

@@ -263,7 +263,8 @@ namespace spa_test {
 namespace {
 
 TEST_F(SpaShippedTest, HerRedEyesKeepTheColourOfHerIrises) {
-    const Pixel irises[] = {{0x3a, 0x5a, 0x9a, 255}, {0x4a, 0x7a, 0x3a, 255}, {0x5a, 0x3a, 0x2a, 255},
+    // Odette's eyes are Nadia's blue (the make-up's eye grid starts both on it).
+    const Pixel irises[] = {{0x3a, 0x5a, 0x9a, 255}, {0x4a, 0x7a, 0x3a, 255}, {0x3a, 0x5a, 0x9a, 255},
                             {0x3a, 0x3a, 0x6a, 255}};
     for (int id = 0; id < 4; ++id) {
         GameData::getInstance()->setModelId(id);
