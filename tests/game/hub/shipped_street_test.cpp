@@ -261,6 +261,25 @@ TEST_P(ShippedStreetBar, NoButtonBuildsTheStreetAgain) {
     EXPECT_GE(names.size(), 5u);
 }
 
+// The bar's row ends at the right as it begins at the left: its last
+// button stands as far in from the screen's right edge as the toggle from
+// the left edge, with no empty place beside it where a button seems gone.
+TEST_P(ShippedStreetBar, TheRowEndsAtTheRightEdgeAsItBeginsAtTheLeft) {
+    StreetViewScene::s_startPos = Vec2(-1000, 0);
+    SceneEnterController::s_bEnteredRewardableGames = false;
+    StreetViewScene* s = play<StreetViewScene>(StreetViewScene::scene(), 1.0);
+    ASSERT_NE(s, nullptr);
+    UIButtonLayer* bar = s->getButtonLayer();
+    ASSERT_NE(bar, nullptr);
+    const double width = Director::getInstance()->getVisibleSize().width;
+    const Rect toggle = salon_test::worldBox(bar->getButton("pubic_btn_close"));
+    // Middles, as a due reward makes its button pulse about its middle.
+    double right = 0;
+    for (Node* c : bar->getRootWidget()->getChildren())
+        if (c->isVisible()) right = std::max(right, salon_test::worldBox(c).getMidX());
+    EXPECT_NEAR(width - right, toggle.getMidX(), 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedStreetBar, salon_test::phoneFrames(), salon_test::frameName);
 
 class ShippedCar : public salon_test::ShippedGameTest {};
