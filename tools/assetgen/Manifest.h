@@ -35,6 +35,9 @@
 //                      half ellipse is the picture's whole height)
 //     trapezoid C T    a garment's outline: the full width at the bottom, T per cent of it
 //                      at the top, with a darker rim (clothes that follow a figure's body)
+//     peek C           a round face half the picture's width across, touching its top
+//                      edge, the rest clear: turned about the picture's middle at a screen
+//                      edge, it leans in towards the screen
 //     star C           a five-pointed star
 //     figure C [H [E [L]]] a standing figure: skin C, hair H, eyes E and legs L
 //                      (brown hair, dark blue eyes and bare legs when left out), lips,

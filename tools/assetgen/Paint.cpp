@@ -304,6 +304,11 @@ Canvas paint(const Entry& e) {
         };
         shape(darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0);
         shape(c0, b);
+    } else if (e.look == "peek") {
+        ellipse(wk, c0, W / 2, H / 4, W / 4, H / 4);
+        labelCy = H / 4;
+        labelW = W / 2 * 0.7;
+        labelH = H / 2 * 0.4;
     } else if (e.look == "star") {
         std::vector<std::pair<double, double>> poly;
         for (int i = 0; i < 10; ++i) {

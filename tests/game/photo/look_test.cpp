@@ -1,7 +1,9 @@
 // What the player sees of the photo scene on the shipped asset set, on a
 // short and two tall phone frames and with each of the four models: the
-// chosen superstar is seen beside her rather than behind her, the hint hand
-// points at the star button it hints at, and her earring hangs on both ears.
+// chosen superstar is seen beside her rather than behind her, with nothing
+// written on her and legs that show, the mascot stays whole on the screen,
+// the star tiles stand clear of their panel's rim, the hint hand points at
+// the star button it hints at, and her earring hangs on both ears.
 #include <tuple>
 
 #include "PhotoShippedFixture.h"
@@ -115,6 +117,107 @@ TEST_P(PhotoLookTest, HerClothesKeepToHerFigure) {
     ASSERT_NE(p, nullptr);
     const std::vector<engine::Node*> worn = {display(p, "top_1"), display(p, "bottom_1")};
     for (engine::Node* item : worn) salon_test::expectWithinHerFigure(display(p, "f_model"), worn, item, 8);
+}
+
+// The superstar as the player sees her beside the model: nothing written on
+// her dress, and her lower legs stand out against the background instead of
+// melting into it.
+TEST_P(PhotoLookTest, EachSuperstarIsDrawnWithoutWritingAndWithLegsThatShow) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    for (int star = 1; star <= 4; ++star) {
+        SCOPED_TRACE("star " + std::to_string(star));
+        tap(find(p->getRoot(), "btn_people"));
+        h->advance(0.5);
+        tap(find(p->getChoosePanel(), ("btn_people_" + std::to_string(star)).c_str()));
+        h->advance(0.5);
+        engine::Sprite* her = p->getStarSprite();
+        ASSERT_NE(her, nullptr);
+        const engine::Size size = her->getContentSize();
+        // A point of her picture, as fractions from its top-left corner.
+        auto point = [&](double fx, double fy) {
+            return her->convertToWorldSpace(Vec2(size.width * fx, size.height * (1 - fy)));
+        };
+        const salon_test::DrawnFrame frame;
+        her->setVisible(false);
+        const salon_test::DrawnFrame behind;
+        her->setVisible(true);
+        ASSERT_TRUE(frame.valid() && behind.valid());
+        // Her chest: one colour, that of her dress's middle.
+        const salon_test::Pixel dress = frame.at(point(0.5, 0.4));
+        int written = 0;
+        for (double fy = 0.29; fy <= 0.335; fy += 0.005)
+            for (double fx = 0.42; fx <= 0.58; fx += 0.01) written += frame.at(point(fx, fy)).distance(dress) > 24;
+        EXPECT_EQ(written, 0) << "writing on her dress";
+        // Her lower legs, against what lies behind them.
+        for (double fx : {0.445, 0.555}) {
+            const salon_test::Pixel leg = frame.at(point(fx, 0.86)), ground = behind.at(point(fx, 0.86));
+            EXPECT_GE(leg.distance(ground), 60) << "her leg at " << fx << " is hardly seen against the background";
+        }
+    }
+}
+
+// Wherever the mascot jumps when a superstar is chosen, it stays whole on
+// the screen, also where it leans in at the screen's edges.
+TEST_P(PhotoLookTest, TheMascotStaysWholeOnTheScreenWhereverItJumps) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    engine::Sprite* mascot = p->getMascot();
+    ASSERT_NE(mascot, nullptr);
+    // What of it is seen with nothing in front of it.
+    auto seenArea = [&] {
+        p->getModel()->setVisible(false);
+        p->getStarSprite()->setVisible(false);
+        p->getUILayer()->setVisible(false);
+        const double area = ScreenChange({mascot}).area();
+        p->getModel()->setVisible(true);
+        p->getStarSprite()->setVisible(true);
+        p->getUILayer()->setVisible(true);
+        return area;
+    };
+    const double whole = seenArea() / (mascot->getScaleX() * mascot->getScaleY());
+    ASSERT_GT(whole, 0);
+    bool left = false, right = false;
+    for (int i = 0; i < 40 && !(left && right); ++i) {
+        tap(find(p->getRoot(), "btn_people"));
+        h->advance(0.5);
+        tap(find(p->getChoosePanel(), "btn_people_1"));
+        h->advance(1.0);  // the wiggle is over
+        const Vec2 at = mascot->getPosition();
+        left = left || at.x < 100;
+        right = right || at.x > 540;
+        const double expected = whole * mascot->getScaleX() * mascot->getScaleY();
+        EXPECT_GT(seenArea(), 0.95 * expected) << "the mascot at (" << at.x << ", " << at.y << ") is cut off";
+    }
+    EXPECT_TRUE(left && right) << "the mascot never jumped to both edges";
+}
+
+// The superstar panel: each star tile stands on the board's face, with the
+// face showing all round it, clear of the board's rim and of the next tile.
+TEST_P(PhotoLookTest, TheStarTilesStandClearOfThePanelRimAndEachOther) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    tap(find(p->getRoot(), "btn_people"));
+    h->advance(1.0);
+    ASSERT_TRUE(p->getChoosePanel()->isVisible());
+    const salon_test::Pixel face = salon_test::pictureColour("studio/ui/studio_ui/show/pop_bg.png", 0.5, 0.5);
+    const salon_test::DrawnFrame frame;
+    ASSERT_TRUE(frame.valid());
+    for (int star = 1; star <= 4; ++star) {
+        SCOPED_TRACE("star " + std::to_string(star));
+        Widget* tile = find(p->getChoosePanel(), ("btn_people_" + std::to_string(star)).c_str());
+        ASSERT_NE(tile, nullptr);
+        const Rect box = worldBox(tile);
+        constexpr double kOut = 6;
+        const Vec2 around[] = {{box.getMinX() - kOut, box.getMidY()}, {box.getMaxX() + kOut, box.getMidY()},
+                               {box.getMidX(), box.getMinY() - kOut}, {box.getMidX(), box.getMaxY() + kOut},
+                               {box.getMinX() - kOut, box.getMinY() - kOut}, {box.getMaxX() + kOut, box.getMaxY() + kOut}};
+        for (const Vec2& at : around) {
+            const salon_test::Pixel seen = frame.at(at);
+            EXPECT_LE(seen.distance(face), 10) << "beside the tile at (" << at.x << ", " << at.y << ") ("
+                                               << seen.r << ", " << seen.g << ", " << seen.b << ")";
+        }
+    }
 }
 
 // Her blink on the model rebuilt for the photo: while her eyes are closed
