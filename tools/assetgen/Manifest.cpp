@@ -125,7 +125,7 @@ struct LookForm {
 };
 const LookForm kLooks[] = {
     {"rect", 1, 0},    {"gradient", 2, 0, 1}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
-    {"star", 1, 0},    {"figure", 1, 0, 3}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
+    {"star", 1, 0},    {"figure", 1, 0, 7}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
     {"shower", 1, 0},  {"lashes", 1, 0},   {"hairs", 1, 0}, {"drops", 1, 0},  {"disc", 1, 0},
     {"pair", 1, 0},    {"panels", 1, 1},   {"lids", 1, 0},  {"whites", 1, 0},

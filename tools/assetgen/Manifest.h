@@ -39,9 +39,11 @@
 //                      edge, the rest clear: turned about the picture's middle at a screen
 //                      edge, it leans in towards the screen
 //     star C           a five-pointed star
-//     figure C [H [E [L]]] a standing figure: skin C, hair H, eyes E and legs L
+//     figure C [H [E [L [T B S M]]]] a standing figure: skin C, hair H, eyes E and legs L
 //                      (brown hair, dark blue eyes and bare legs when left out), lips,
-//                      dress; a clear H leaves her head bare for a worn hair
+//                      dress; a clear H leaves her head bare for a worn hair; with all
+//                      of T B S M she wears top T, bottom B, shoes S and lips M instead
+//                      of the pink dress and red lips
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin
 //     panels C N       the outlines (colour C) of the N bands "regions" fills
 //                      in a picture of the same size, so paint kept to the

@@ -119,22 +119,35 @@ Rgba ink(Rgba fillColour) {
     return luminance(fillColour) > 140 ? Rgba{30, 30, 40, 255} : Rgba{255, 255, 255, 255};
 }
 
-void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye, Rgba legs) {
+// What a figure wears: a pink dress from her shoulders to her hem and red
+// lips, unless she is given her own top (shoulders to waist), bottom (waist
+// to hem), shoes and lips; then she stands as the dress-up dresses her.
+struct Outfit {
+    Rgba top{220, 80, 140, 255}, bottom{220, 80, 140, 255}, lips{210, 40, 60, 255};
+    bool shoes = false;
+    Rgba shoe{};
+};
+
+void figure(Work& wk, Rgba skin, Rgba hair, Rgba eye, Rgba legs, const Outfit& wear) {
     double W = wk.w, H = wk.h;
-    Rgba dress{220, 80, 140, 255}, lips{210, 40, 60, 255};
     double headR = std::min(W * 0.15, H * 0.08);
     double hx = W / 2, hy = H * 0.18;
     ellipse(wk, hair, hx, hy - headR * 0.1, headR * 1.25, headR * 1.3);                     // hair behind
     box(wk, hair, hx - headR * 1.25, hy, hx + headR * 1.25, hy + headR * 1.6);             // long hair
     std::vector<std::pair<double, double>> body = {{hx - W * 0.09, hy + headR * 1.1}, {hx + W * 0.09, hy + headR * 1.1},
                                                    {hx + W * 0.24, H * 0.72}, {hx - W * 0.24, H * 0.72}};
-    fill(wk, dress, [&](double x, double y) { return inPolygon(body, x, y); });             // dress
+    const double waist = H * 0.45;  // where the dress-up's top meets its bottom
+    fill(wk, wear.top, [&](double x, double y) { return y < waist && inPolygon(body, x, y); });      // top
+    fill(wk, wear.bottom, [&](double x, double y) { return y >= waist && inPolygon(body, x, y); });  // bottom
     box(wk, legs, hx - W * 0.08, H * 0.72, hx - W * 0.03, H * 0.97);                         // legs
     box(wk, legs, hx + W * 0.03, H * 0.72, hx + W * 0.08, H * 0.97);
+    if (wear.shoes)                                                                          // shoes
+        for (double sx : {W * 0.4, W * 0.6})
+            roundRect(wk, wear.shoe, sx - W * 0.0875, H * 0.922, sx + W * 0.0875, H * 0.989, W * 0.03);
     ellipse(wk, skin, hx, hy, headR, headR * 1.1);                                          // head
     ellipse(wk, eye, hx - headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);       // eyes
     ellipse(wk, eye, hx + headR * 0.38, hy - headR * 0.1, headR * 0.14, headR * 0.2);
-    ellipse(wk, lips, hx, hy + headR * 0.5, headR * 0.3, headR * 0.12);                     // lips
+    ellipse(wk, wear.lips, hx, hy + headR * 0.5, headR * 0.3, headR * 0.12);                // lips
     box(wk, hair, hx - headR * 0.9, hy - headR * 1.15, hx + headR * 0.9, hy - headR * 0.6); // fringe
 }
 
@@ -320,8 +333,17 @@ Canvas paint(const Entry& e) {
         labelW = W * 0.5;
         labelInk = Rgba{60, 40, 0, 255};
     } else if (e.look == "figure") {
+        Outfit wear;
+        if (e.colours.size() > 7) {
+            wear.top = e.colours[4];
+            wear.bottom = e.colours[5];
+            wear.shoes = true;
+            wear.shoe = e.colours[6];
+            wear.lips = e.colours[7];
+        }
         figure(wk, c0, e.colours.size() > 1 ? e.colours[1] : Rgba{110, 60, 30, 255},
-               e.colours.size() > 2 ? e.colours[2] : Rgba{40, 40, 90, 255}, e.colours.size() > 3 ? e.colours[3] : c0);
+               e.colours.size() > 2 ? e.colours[2] : Rgba{40, 40, 90, 255}, e.colours.size() > 3 ? e.colours[3] : c0,
+               wear);
         labelCy = H * 0.3;
         labelInk = Rgba{255, 255, 255, 255};
         labelH = std::min(H * 0.06, 40.0);

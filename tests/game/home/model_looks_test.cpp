@@ -22,6 +22,7 @@
 #include "scene/PhotoScene.h"
 #include "scene/StreetViewScene.h"
 #include "support/DrawnFrame.h"
+#include "HomeFigure.h"
 #include "support/ShippedGameFixture.h"
 
 using namespace engine;
@@ -167,6 +168,42 @@ TEST_P(ModelLooks, NoBoneShowsAnotherModel) {
     PhotoScene* photo = enter<PhotoScene>(&PhotoScene::scene);
     ASSERT_NE(photo, nullptr);
     expectNoOtherModel(photo->getModel(), "photo");
+}
+
+// She enters the dress-up as the home screen shows her: the top, the bottom
+// and the lips seen on her figure there are the colours the dress-up's
+// default outfit and lips show at the same places of her figure.
+TEST_P(ModelLooks, TheHomeScreenShowsHerInTheOutfitTheDressUpGivesHer) {
+    // Places of a figure picture, as fractions from its top-left corner.
+    struct Place {
+        const char* what;
+        double across, down;
+    };
+    const Place places[] = {{"top", 0.5, home_test::kChestDown}, {"bottom", 0.5, 0.62}, {"lips", 0.5, 0.2133}};
+
+    HomeScene::s_bFirstPromo = false;
+    HomeScene* home = enter<HomeScene>(&HomeScene::scene);
+    ASSERT_NE(home, nullptr);
+    const salon_test::DrawnFrame atHome;
+    ASSERT_TRUE(atHome.valid());
+    Pixel seenAtHome[3];
+    for (int i = 0; i < 3; ++i)
+        seenAtHome[i] = atHome.at(home_test::onFigure(home, model(), places[i].across, places[i].down));
+
+    DressUpScene* dress = enter<DressUpScene>(&DressUpScene::scene);
+    ASSERT_NE(dress, nullptr);
+    Sprite* figure = skinOf(dress->getModel(), "f_model");
+    ASSERT_NE(figure, nullptr);
+    const salon_test::DrawnFrame inDress;
+    ASSERT_TRUE(inDress.valid());
+    const Size size = figure->getContentSize();
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 at = figure->convertToWorldSpace(
+            Vec2(size.width * places[i].across, size.height * (1 - places[i].down)));
+        const Pixel worn = inDress.at(at);
+        EXPECT_LE(seenAtHome[i].distance(worn), 24)
+            << places[i].what << ": " << show(seenAtHome[i]) << " at home, " << show(worn) << " in the dress-up";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelLooks, ::testing::Values(1, 2, 3, 4),
