@@ -122,10 +122,11 @@ struct LookForm {
     int colours;     // the fewest colours; -1: one or more
     int numbers;
     int moreColours = 0;  // optional colours after those
+    int alsoColours = 0;  // one longer count of colours also taken (0: none)
 };
 const LookForm kLooks[] = {
     {"rect", 1, 0},    {"gradient", 2, 0, 1}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
-    {"star", 1, 0},    {"figure", 1, 0, 7}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
+    {"star", 1, 0},    {"figure", 1, 0, 3, 8}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
     {"shower", 1, 0},  {"lashes", 1, 0},   {"hairs", 1, 0}, {"drops", 1, 0},  {"disc", 1, 0},
     {"pair", 1, 0},    {"panels", 1, 1},   {"lids", 1, 0},  {"whites", 1, 0},
@@ -207,9 +208,11 @@ Manifest parseManifest(const std::string& text, const std::string& fileName) {
         if (!form) return fail("unknown look '" + words[0] + "'");
         size_t args = words.size() - 1;
         if (form->colours >= 0 && (args < static_cast<size_t>(form->colours + form->numbers) ||
-                                   args > static_cast<size_t>(form->colours + form->moreColours + form->numbers))) {
+                                   args > static_cast<size_t>(form->colours + form->moreColours + form->numbers)) &&
+            (!form->alsoColours || args != static_cast<size_t>(form->alsoColours + form->numbers))) {
             std::string count = std::to_string(form->colours + form->numbers);
             if (form->moreColours) count += " to " + std::to_string(form->colours + form->moreColours + form->numbers);
+            if (form->alsoColours) count += " or " + std::to_string(form->alsoColours + form->numbers);
             return fail("'" + words[0] + "' takes " + count + " argument(s)");
         }
         if (form->colours < 0 && args < 1) return fail("'" + words[0] + "' takes one or more colours");
