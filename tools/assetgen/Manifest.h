@@ -48,6 +48,13 @@
 //     panels C N       the outlines (colour C) of the N bands "regions" fills
 //                      in a picture of the same size, so paint kept to the
 //                      regions is seen to stop at a line
+//     bag C1 [C2 C3]   a handbag from the front: its body, a clasp tab over the
+//                      middle of the body's top and a handle arching above; one
+//                      colour fills it all (the bag's picture), three colour the
+//                      parts apart (its region map: body C1, tab C2, handle C3)
+//     bagline C        the outlines (colour C) of the parts "bag" fills in a
+//                      picture of the same size, and the label in the body
+//                      below the tab, clear of the lines
 //     sheet R C        R rows x C columns of numbered frames, each its own colour
 //                      (the label, when given, is written over each frame's number)
 //     mask             a white disc whose alpha falls off to the edge

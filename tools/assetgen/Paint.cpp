@@ -186,6 +186,32 @@ Band band(double W, double H, int n, int i) {
     return {m + (W - 2 * m) * i / n, m, m + (W - 2 * m) * (i + 1) / n, H - m};
 }
 
+// A handbag seen from the front, the parts its paint keeps to: 0 outside,
+// 1 the body (most of the bag), 2 the clasp tab over the middle of the
+// body's top, 3 the handle arching above. Centre coordinates, rows from the
+// top. "bag" fills the parts and "bagline" outlines them, so the lines of
+// one lie on the edges of the other at any size.
+int bagPart(double W, double H, double x, double y) {
+    auto inRound = [](double x, double y, double x0, double y0, double x1, double y1, double r) {
+        if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+        const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    const double top = H * 0.36;
+    if (y >= top) {
+        // The tab's top corners stay square against the body's top edge.
+        if (x >= W * 0.36 && x < W * 0.64 && (y < H * 0.44 || inRound(x, y, W * 0.36, H * 0.36, W * 0.64, H * 0.54,
+                                                                        W * 0.08)))
+            return 2;
+        return inRound(x, y, W * 0.06, top, W * 0.94, H * 0.94, W * 0.1) ? 1 : 0;
+    }
+    auto inEllipse = [&](double rx, double ry) {
+        const double dx = (x - W / 2) / rx, dy = (y - H * 0.38) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    return inEllipse(W * 0.3, H * 0.3) && !inEllipse(W * 0.21, H * 0.21) ? 3 : 0;
+}
+
 void car(Work& wk, Rgba body) {
     double W = wk.w, H = wk.h;
     double r = H * 0.16;
@@ -369,6 +395,31 @@ Canvas paint(const Entry& e) {
         // The name small across the middle, over what is painted there.
         labelH = H * 0.14;
         labelW = W * 0.6;
+        labelInk = c0;
+    } else if (e.look == "bag") {
+        // One colour: the bag's body picture; one a part: its region map.
+        fill(wk, c0, [&](double x, double y) { return bagPart(W, H, x, y) == 1; });
+        for (int part = 2; part <= 3; ++part) {
+            const Rgba c = e.colours.size() >= static_cast<size_t>(part) ? e.colours[part - 1] : c0;
+            fill(wk, c, [&](double x, double y) { return bagPart(W, H, x, y) == part; });
+        }
+        labelled = false;
+    } else if (e.look == "bagline") {
+        // A line astride every edge between two parts or a part and the
+        // clear, so the edge of what is painted in a part lies under it.
+        const double half = std::max(1.0, std::min(W, H) / 120);
+        const double d = half * std::sqrt(0.5);
+        const double around[8][2] = {{half, 0}, {-half, 0}, {0, half}, {0, -half}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+        fill(wk, c0, [&](double x, double y) {
+            const int part = bagPart(W, H, x, y);
+            for (const auto& o : around)
+                if (bagPart(W, H, x + o[0], y + o[1]) != part) return true;
+            return false;
+        });
+        // The name in the body below the tab, clear of every line.
+        labelCy = H * 0.77;
+        labelW = W * 0.56;
+        labelH = H * 0.14;
         labelInk = c0;
     } else if (e.look == "sheet") {
         int rows = e.numbers[0], cols = e.numbers[1];

@@ -409,7 +409,7 @@ TEST_F(AssetSet, RegionMapsHaveATransparentMarginAndDistinctOpaqueRegions) {
     assetgen::Manifest m = assetgen::readManifest(kSources + "manifest.txt");
     int maps = 0;
     for (const assetgen::Entry& e : m.entries) {
-        if (e.look != "regions") continue;
+        if (e.look != "regions" && !(e.look == "bag" && e.colours.size() > 1)) continue;
         SCOPED_TRACE(e.path);
         ++maps;
         engine::Image* image = new engine::Image();
@@ -419,15 +419,15 @@ TEST_F(AssetSet, RegionMapsHaveATransparentMarginAndDistinctOpaqueRegions) {
         int w = image->getWidth(), hgt = image->getHeight();
         EXPECT_EQ(p[3], 0) << "the corner is not transparent";
         std::set<uint32_t> colours;
-        int y = hgt / 2;
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* q = p + (static_cast<size_t>(y) * w + x) * 4;
-            if (q[3] == 255) colours.insert(q[0] << 16 | q[1] << 8 | q[2]);
-        }
+        for (int y = 0; y < hgt; ++y)
+            for (int x = 0; x < w; ++x) {
+                const unsigned char* q = p + (static_cast<size_t>(y) * w + x) * 4;
+                if (q[3] == 255) colours.insert(q[0] << 16 | q[1] << 8 | q[2]);
+            }
         EXPECT_GE(colours.size(), 2u);
         image->release();
     }
-    (void)maps;
+    EXPECT_GT(maps, 0);
 }
 
 // ------------------------------------------------------------------ the manifest reader

@@ -3,10 +3,11 @@
 // button and the scene's own look alike and both go to the street, nothing
 // is written on the backgrounds, and the full-screen view of the bag covers
 // the screen with its buttons clear of the edges, on every frame size of
-// the screen table; in the design studio every sticker
-// and every pattern looks like its icon in the item panel, every item and
-// category stands clear of the screen's edges, and every bag shows a line
-// where its paint stops.
+// the screen table; in the design studio every sticker and every pattern
+// looks like its icon in the item panel, every item and category stands
+// clear of the screen's edges,
+// a stroke across a bag's body paints all along the finger's way, and every
+// bag shows a line where its paint stops and its name clear of the lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,6 +251,37 @@ TEST_P(BagItemsOnFrames, EveryCategoryAndItemIsSeenClearOfTheScreenEdges) {
     }
 }
 
+// A stroke from the top-left of the bag's body to its bottom-right, as a
+// child paints a bag: the paint is seen all along the finger's way, not
+// only on its first stretch.
+TEST_P(BagItemsOnFrames, AStrokeAcrossTheBodyPaintsAllAlongTheFinger) {
+    BagDesignScene* d = studio();
+    ASSERT_NE(d, nullptr);
+    tapOn(listItem(d->getCategoryList(), "pure"));
+    ASSERT_NE(d->getItemPanel(), nullptr);
+    const Rect body = worldBox(d->getBag()->getBaseSprite());
+    // Picture fractions, rows from the top: the body's top-left inner
+    // corner to its bottom-right one.
+    auto point = [&](double fx, double fy) {
+        return Vec2(body.getMinX() + body.size.width * fx, body.getMaxY() - body.size.height * fy);
+    };
+    const Vec2 from = point(0.15, 0.42), to = point(0.85, 0.88);
+    const DrawnFrame before;
+    h->drag(from, to, 24);
+    h->advance(0.2);
+    const DrawnFrame after;
+    // Each third of the way: how many of its points took paint.
+    for (int third = 0; third < 3; ++third) {
+        int painted = 0, points = 0;
+        for (double t = 0.04 + third / 3.0; t < (third + 1) / 3.0 - 0.02; t += 0.01, ++points) {
+            const Vec2 at = from + (to - from) * t;
+            painted += after.at(at).distance(before.at(at)) > 30;
+        }
+        EXPECT_GE(painted, points * 8 / 10) << "third " << third + 1 << " of the stroke: " << painted << " of "
+                                            << points << " points painted";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, BagItemsOnFrames, ::testing::ValuesIn(salon_test::kScreenFrames),
                          salon_test::frameName);
 
@@ -306,18 +338,25 @@ TEST_F(BagItems, EveryPatternPaintsTheColourOfItsIcon) {
 // colours that region only (each region gets another pattern), and on
 // both sides the paint stops at a line the player sees (the outline
 // picture's), not on the bare body.
-class BagRegionLines : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<int> {};
+class BagRegionLines : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The bag of that model alone on the stage, in the middle.
+    Bag* showAlone(int id) {
+        Scene* scene = Scene::create();
+        Layer* layer = Layer::create();
+        scene->addChild(layer);
+        Bag* bag = Bag::create(id);
+        bag->setPosition(Vec2(320, 480));
+        layer->addChild(bag);
+        h->runScene(scene);
+        h->advance(0.1);
+        return bag;
+    }
+};
 
 TEST_P(BagRegionLines, PaintStopsAtALineOnBothSidesOfItsRegion) {
     const int id = GetParam();
-    Scene* scene = Scene::create();
-    Layer* layer = Layer::create();
-    scene->addChild(layer);
-    Bag* bag = Bag::create(id);
-    bag->setPosition(Vec2(320, 480));
-    layer->addChild(bag);
-    h->runScene(scene);
-    h->advance(0.1);
+    Bag* bag = showAlone(id);
     ASSERT_NE(bag->getPaintNode(), nullptr);
     bag->setEnableScribble(true);
 
@@ -377,6 +416,55 @@ TEST_P(BagRegionLines, PaintStopsAtALineOnBothSidesOfItsRegion) {
                               << text(seen.at(at)) << " on a body of " << text(bare);
         }
     }
+}
+
+// The bag's name, written on its outline picture, stands inside one part
+// of the bag: no line between parts (the region map's edges, where the
+// outline draws its lines) runs through it. The outline's ink is read off
+// the drawn frame; what lies farther from every edge than a line's
+// half-width is the name.
+TEST_P(BagRegionLines, NoLineRunsThroughTheName) {
+    const int id = GetParam();
+    Bag* bag = showAlone(id);
+    ASSERT_NE(bag->getOutlineSprite(), nullptr);
+
+    Image* map = new Image();
+    ASSERT_TRUE(map->initWithImageFile("bagDesign/bag/" + std::to_string(id) + "/3.png"));
+    const int w = map->getWidth(), hgt = map->getHeight();
+    auto colour = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= w || y >= hgt) return 0;
+        const unsigned char* p = map->getData() + (static_cast<size_t>(y) * w + x) * 4;
+        return p[3] ? (p[0] << 16 | p[1] << 8 | p[2] | 1u << 24) : 0;
+    };
+    std::vector<Vec2> edges;
+    Sprite* body = bag->getBaseSprite();
+    for (int y = 0; y < hgt; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = colour(x, y);
+            if (c != colour(x + 1, y) || c != colour(x, y + 1))
+                edges.push_back(body->convertToWorldSpace(Vec2(x + 1, hgt - y - 1)));
+        }
+    map->release();
+    ASSERT_FALSE(edges.empty());
+
+    const ScreenChange ink({bag->getOutlineSprite()});
+    std::vector<Vec2> name;
+    const double lineReach = 5;  // a line's half-width and its smoothing, in points
+    for (const Vec2& p : ink.points()) {
+        bool nearEdge = false;
+        for (const Vec2& e : edges)
+            if (std::abs(p.x - e.x) <= lineReach && std::abs(p.y - e.y) <= lineReach) {
+                nearEdge = true;
+                break;
+            }
+        if (!nearEdge) name.push_back(p);
+    }
+    ASSERT_GT(name.size(), 40u) << "the name is not seen";
+    const Rect around = salon_test::boxAround(name);
+    int crossing = 0;
+    for (const Vec2& e : edges) crossing += around.containsPoint(e);
+    EXPECT_EQ(crossing, 0) << "the name, seen at " << text(around) << ", is crossed by " << crossing
+                           << " points of the lines between the bag's parts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bags, BagRegionLines, ::testing::Values(1, 2, 3, 4));
