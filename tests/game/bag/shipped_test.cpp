@@ -3,9 +3,9 @@
 // button and the scene's own look alike and both go to the street, nothing
 // is written on the backgrounds, and the full-screen view of the bag covers
 // the screen with its buttons clear of the edges, on every frame size of
-// the screen table; in the design studio every sticker and every pattern
-// looks like its icon in the item panel, every item and category stands
-// clear of the screen's edges,
+// the screen table, as is the first visit's story plate, whole; in the
+// design studio every sticker and every pattern looks like its icon in the
+// item panel, every item and category stands clear of the screen's edges,
 // a stroke across a bag's body paints all along the finger's way, and every
 // bag shows a line where its paint stops and its name clear of the lines.
 #include <gtest/gtest.h>
@@ -181,6 +181,26 @@ TEST_P(BagShowButtons, NothingIsWrittenOnTheBackgrounds) {
     const salon_test::OnlyShown alone(studio->getBackground());
     const DrawnFrame seen;
     EXPECT_EQ(salon_test::unevenRows(seen, 6), 0) << "writing on the studio's background";
+}
+
+// The first visit's story: its plate is seen whole, none of it below the
+// bottom of the screen, on every frame size.
+TEST_P(BagShowButtons, TheStoryPlateIsSeenWholeOnTheScreen) {
+    BagShowScene::resetBagDesignState();
+    BagShowScene* show = play<BagShowScene>(BagShowScene::scene(), 1.5);
+    ASSERT_NE(show, nullptr);
+    ASSERT_NE(show->getStoryNode(), nullptr);
+    Sprite* plate = nullptr;
+    for (Node* child : show->getStoryNode()->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) plate = sprite;
+    ASSERT_NE(plate, nullptr);
+    const Rect box = worldBox(plate);
+    const ScreenChange seen({plate});
+    EXPECT_TRUE(inside(seen.bounds(), screenInset(0)));
+    EXPECT_NEAR(seen.bounds().size.height, box.size.height, 1.5)
+        << "the plate is seen at " << text(seen.bounds()) << " of " << text(box) << " on a screen of "
+        << text(screenInset(0));
+    EXPECT_NEAR(seen.bounds().size.width, box.size.width, 1.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, BagShowButtons, ::testing::ValuesIn(salon_test::kScreenFrames),
