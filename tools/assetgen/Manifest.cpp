@@ -125,6 +125,7 @@ struct LookForm {
     int alsoColours = 0;  // one longer count of colours also taken (0: none)
 };
 const LookForm kLooks[] = {
+    {"cloud", 1, 0},   {"sign", 1, 2},
     {"rect", 1, 0},    {"gradient", 2, 0, 1}, {"frame", 1, 0}, {"round", 1, 0},   {"ellipse", 1, 0},
     {"star", 1, 0},    {"figure", 1, 0, 3, 8}, {"regions", -1, 0}, {"sheet", 0, 2}, {"mask", 0, 0},
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},

@@ -81,6 +81,11 @@
 //                      an ellipse of water (colour W) in its rim; placed for a
 //                      768x1152 background round the 640x960 design box, the
 //                      water's middle at design (320, 150), 544x240
+//     cloud C          a flat-bottomed cloud of four puffs, unlabelled (sky scenery)
+//     sign C T R       a signboard of colour C across the top T per cent, on two
+//                      wooden posts down the sides to the bottom edge, with a rail
+//                      between them R per cent down; clear between them, where
+//                      what stands behind shows (a row of letters)
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/render/Label.h"
 #include "engine/render/Texture2D.h"
@@ -563,6 +564,31 @@ Canvas paint(const Entry& e) {
         auto [px, py] = at(0);
         ellipse(wk, c0, px, py + pendant, pendant * 0.75, pendant);
         labelled = false;
+    } else if (e.look == "cloud") {
+        // A flat-bottomed cloud: a long low puff with three round ones on
+        // it, the tallest just right of the middle reaching the top edge.
+        ellipse(wk, c0, W / 2, H * 0.7, W / 2, H * 0.3);
+        for (auto [cx, cy, r] : {std::tuple{W * 0.3, H * 0.56, H * 0.32}, std::tuple{W * 0.55, H * 0.42, H * 0.42},
+                                 std::tuple{W * 0.76, H * 0.6, H * 0.28}})
+            ellipse(wk, c0, cx, cy, r, r);
+        labelled = false;
+    } else if (e.look == "sign") {
+        // A board across the top T per cent of the rows, two wooden posts
+        // down the two sides to the bottom edge and a rail between them R per
+        // cent down; between board, posts and rail it is clear, so what
+        // stands behind (a row of letters) is seen framed by the sign.
+        const double boardH = H * e.numbers[0] / 100.0, post = std::max(2.0, W / 20);
+        const double railY = H * e.numbers[1] / 100.0, railH = std::max(2.0, H / 20);
+        const Rgba wood{130, 88, 52, 255};
+        box(wk, wood, 0, 0, post, H);
+        box(wk, wood, W - post, 0, W, H);
+        box(wk, wood, post, railY, W - post, railY + railH);
+        const double r = std::min(W, boardH) * 0.25, b = std::max(1.0, std::min(W, boardH) / 14);
+        roundRect(wk, darker(c0), 0, 0, W, boardH, r);
+        roundRect(wk, c0, b, b, W - b, boardH - b, std::max(0.0, r - b));
+        labelCy = boardH / 2;
+        labelH = boardH * 0.6;
+        labelW = W - 2 * (b + post);
     } else if (e.look == "clear") {
         labelled = false;
     }
