@@ -1,14 +1,17 @@
 // The street's sky and signs on the shipped asset set, as the player sees
 // them on every frame size of the screen table: the cloud is a cloud with
 // nothing written on it, the more-games sign stands on the ground instead
-// of floating in the sky.
+// of floating in the sky, and every star reads at once against the house
+// it stands on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/armature/Armature.h"
+#include "engine/ui/Button.h"
 #include "other/ExchangeSprite.h"
 #include "scene/StreetViewScene.h"
 #include "support/DrawnFrame.h"
@@ -24,8 +27,8 @@ namespace {
 
 // A copy's items: seven front strips, the thirteen scenery armatures in
 // building order, the eight stars, the sign's touch panel, its ten letters.
-constexpr size_t kStrips = 7;
-constexpr size_t kCloud = kStrips + 4, kSign = kStrips + 3;
+constexpr size_t kStrips = 7, kScenery = 13;
+constexpr size_t kCloud = kStrips + 4, kSign = kStrips + 3, kFirstStar = kStrips + kScenery;
 
 class ShippedSky : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
 protected:
@@ -101,6 +104,46 @@ TEST_P(ShippedSky, TheMoreGamesSignStandsOnTheGrass) {
     EXPECT_GT(underLeft, 0) << "nothing holds up the sign's left half";
     EXPECT_GT(underRight, 0) << "nothing holds up the sign's right half";
     if (HasFailure()) with.save(root + "sign.png");
+}
+
+// Each star, scrolled into view left of the model, stands out from the
+// house behind it: the colour the player sees where the star is drawn is
+// far from the colour seen there without it (yellow on a yellow house is
+// not, on a lime one it still reads).
+TEST_P(ShippedSky, EveryStarStandsOutFromItsHouse) {
+    const struct {
+        int star;
+        double x;  // the star's place along the copy
+    } stars[] = {{0, 502}, {1, 972}, {2, 1548}, {3, 2137}, {4, 3222}, {5, 4011}, {6, 5353}, {7, 6105}};
+    for (const auto& star : stars) {
+        SCOPED_TRACE("star " + std::to_string(star.star));
+        StreetViewScene* s = streetAt(star.x);
+        ASSERT_NE(s, nullptr);
+        auto* button = dynamic_cast<ui::Button*>(s->getCopyItems(0).at(kFirstStar + star.star));
+        ASSERT_NE(button, nullptr);
+        ASSERT_EQ(button->getTag(), star.star);
+        button->stopAllActions();  // seen at its full size and opacity
+        button->setScale(1.0f);
+        button->setRotation(0.0f);
+        button->setOpacity(255);
+        button->setVisible(false);
+        const DrawnFrame without;
+        button->setVisible(true);
+        const DrawnFrame with;
+        ASSERT_TRUE(with.valid() && without.valid());
+        const salon_test::ScreenChange seen({button});
+        ASSERT_GT(seen.area(), 400) << "the star is hardly seen";
+        // The star's middle: the inner fifth of its box, all star.
+        const Rect box = salon_test::worldBox(button);
+        const Rect middle(box.getMidX() - box.size.width / 10, box.getMidY() - box.size.height / 10,
+                          box.size.width / 5, box.size.height / 5);
+        const Pixel starColour = salon_test::meanColour(with, middle, 8);
+        const Pixel behind = salon_test::meanColour(without, middle, 8);
+        const double dr = starColour.r - behind.r, dg = starColour.g - behind.g, db = starColour.b - behind.b;
+        EXPECT_GE(std::sqrt(dr * dr + dg * dg + db * db), 100)
+            << "star " << starColour.r << " " << starColour.g << " " << starColour.b << " on " << behind.r << " "
+            << behind.g << " " << behind.b;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedSky, ::testing::ValuesIn(salon_test::kScreenFrames), salon_test::frameName);
