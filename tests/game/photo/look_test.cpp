@@ -36,6 +36,14 @@ protected:
         const Vec2 p = n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
         h->tap(p.x, p.y);
     }
+    // Opens the superstar panel with its button and picks star `star`.
+    void chooseStar(PhotoScene* p, int star) {
+        tap(find(p->getRoot(), "btn_people"));
+        h->advance(0.5);
+        ASSERT_TRUE(p->getChoosePanel()->isVisible());
+        tap(find(p->getChoosePanel(), ("btn_people_" + std::to_string(star)).c_str()));
+        h->advance(0.5);
+    }
     engine::Node* display(PhotoScene* p, const char* bone) const {
         engine::Bone* b = p->getModel() ? p->getModel()->getBone(bone) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
@@ -47,11 +55,8 @@ TEST_P(PhotoLookTest, TheChosenSuperstarIsSeenBesideHer) {
     ASSERT_NE(p, nullptr);
     for (int star = 1; star <= 4; ++star) {
         SCOPED_TRACE("star " + std::to_string(star));
-        tap(find(p->getRoot(), "btn_people"));
-        h->advance(0.5);
-        ASSERT_TRUE(p->getChoosePanel()->isVisible());
-        tap(find(p->getChoosePanel(), ("btn_people_" + std::to_string(star)).c_str()));
-        h->advance(0.5);
+        chooseStar(p, star);
+        if (HasFatalFailure()) return;
         ASSERT_FALSE(p->getChoosePanel()->isVisible());
         // How much of her the player sees beside the model, against all of
         // her with the model out of the way.
@@ -127,10 +132,8 @@ TEST_P(PhotoLookTest, EachSuperstarIsDrawnWithoutWritingAndWithLegsThatShow) {
     ASSERT_NE(p, nullptr);
     for (int star = 1; star <= 4; ++star) {
         SCOPED_TRACE("star " + std::to_string(star));
-        tap(find(p->getRoot(), "btn_people"));
-        h->advance(0.5);
-        tap(find(p->getChoosePanel(), ("btn_people_" + std::to_string(star)).c_str()));
-        h->advance(0.5);
+        chooseStar(p, star);
+        if (HasFatalFailure()) return;
         engine::Sprite* her = p->getStarSprite();
         ASSERT_NE(her, nullptr);
         const engine::Size size = her->getContentSize();
@@ -179,10 +182,9 @@ TEST_P(PhotoLookTest, TheMascotStaysWholeOnTheScreenWhereverItJumps) {
     ASSERT_GT(whole, 0);
     bool left = false, right = false;
     for (int i = 0; i < 40 && !(left && right); ++i) {
-        tap(find(p->getRoot(), "btn_people"));
-        h->advance(0.5);
-        tap(find(p->getChoosePanel(), "btn_people_1"));
-        h->advance(1.0);  // the wiggle is over
+        chooseStar(p, 1);
+        if (HasFatalFailure()) return;
+        h->advance(0.5);  // the wiggle is over
         const Vec2 at = mascot->getPosition();
         left = left || at.x < 100;
         right = right || at.x > 540;
