@@ -123,6 +123,41 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     EXPECT_GT(same, 0.98 * all) << same << " of " << all << " mailed pixels as on the screen";
 }
 
+// Each time a superstar is chosen the otter jumps to one of its five places;
+// at none of them does a button of the screen lie over it. (Behind her and
+// the superstar it may peek out: that is its photo bomb.)
+TEST_P(PhotoScreenTest, NoButtonHidesTheOtterAtAnyOfItsPlaces) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    engine::Sprite* otter = p->getMascot();
+    ASSERT_NE(otter, nullptr);
+    const int places = static_cast<int>(p->getMascotPositions().size());
+    ASSERT_EQ(places, 5);
+    for (int k = 0; k < places; ++k) {
+        openPanel(p);
+        // The seed that sends the otter to place k.
+        long seed = 1;
+        for (::srand48(seed); ::lrand48() % places != k; ::srand48(++seed)) ASSERT_LT(seed, 1000);
+        ::srand48(seed);
+        tap(find(p->getChoosePanel(), "btn_people_1"));
+        h->advance(0.6);
+        ASSERT_FALSE(p->getChoosePanel()->isVisible());
+        ASSERT_EQ(otter->getPosition(), p->getMascotPositions()[static_cast<size_t>(k)]);
+        // What the player sees of the otter, with the buttons over it and
+        // with them gone.
+        const ScreenChange seen({otter});
+        engine::Node* buttons = p->getUILayer();
+        buttons->setVisible(false);
+        const ScreenChange unhidden({otter});
+        buttons->setVisible(true);
+        ASSERT_GT(unhidden.area(), 0) << "place " << k;
+        EXPECT_GE(seen.area(), 0.995 * unhidden.area())
+            << "at place " << k << " (" << otter->getPosition().x << ", " << otter->getPosition().y
+            << ") buttons hide " << unhidden.area() - seen.area() << " of the otter's " << unhidden.area()
+            << " square points";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, PhotoScreenTest, salon_test::phoneFrames(), salon_test::frameName);
 
 }  // namespace
