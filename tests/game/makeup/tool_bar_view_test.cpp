@@ -2,16 +2,19 @@
 // asset set, on a short and two tall phone frames: on every page of the bar
 // each tool's picture shows whole on the screen (no other tool, no page dot
 // and no screen edge takes any of it), and so do the cotton pad's remover
-// and its pad beside the bar. Skipped when the asset folder has not been
-// built.
+// and its pad beside the bar, which lie on her robe whether she is seen
+// whole or smaller on the last page. Skipped when the asset folder has not
+// been built.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolManager.h"
 #include "communal/tool_core/ToolPageControl.h"
+#include "engine/armature/Armature.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -29,23 +32,18 @@ using salon_test::PhoneFrame;
 namespace makeup_test {
 namespace {
 
-// What of one picture of a tool the frame does not show as the picture has
-// it: its texels in a stretch of one colour (two texels all round, so that
-// the scaling of a tall frame leaves them as they are), every other one.
-struct Hidden {
-    int checked = 0;
-    int hidden = 0;
-    Vec2 first;  // the first hidden one, in world points
-};
-
-Hidden hiddenOf(Sprite* picture, const DrawnFrame& frame, const std::vector<Rect>& allowed) {
-    Hidden out;
+// Calls `seen(world point, texel)` for the texels of a picture that stand
+// in a stretch of one colour (two texels all round, so that the scaling of
+// a tall frame leaves them as they are), every other one; with `anyColour`
+// the stretch need only be opaque.
+template <class Seen>
+void forEachPlainTexel(Sprite* picture, bool anyColour, Seen seen) {
     Texture2D* texture = picture ? picture->getTexture() : nullptr;
-    if (!texture) return out;
+    if (!texture) return;
     Image* image = new Image();
     if (!image->initWithImageFile(texture->getPath())) {
         image->release();
-        return out;
+        return;
     }
     const int w = image->getWidth(), h = image->getHeight();
     const unsigned char* data = image->getData();
@@ -62,20 +60,32 @@ Hidden hiddenOf(Sprite* picture, const DrawnFrame& frame, const std::vector<Rect
             for (int dy = -kRim; dy <= kRim && plain; ++dy)
                 for (int dx = -kRim; dx <= kRim && plain; ++dx) {
                     const Pixel near = texel(x + dx, y + dy);
-                    plain = near.a == 255 && near.distance(own) <= 2;
+                    plain = near.a == 255 && (anyColour || near.distance(own) <= 2);
                 }
-            if (!plain) continue;
-            const Vec2 world = picture->convertToWorldSpace(Vec2(x + 0.5, h - y - 0.5));
-            bool excused = false;
-            for (const Rect& r : allowed) excused = excused || r.containsPoint(world);
-            if (excused) continue;
-            ++out.checked;
-            const Pixel seen = frame.at(world);
-            if (seen.a == 255 && seen.distance(own) <= 6) continue;
-            if (out.hidden++ == 0) out.first = world;
+            if (plain) seen(picture->convertToWorldSpace(Vec2(x + 0.5, h - y - 0.5)), own);
         }
     }
     image->release();
+}
+
+// What of one picture of a tool the frame does not show as the picture has
+// it, of its plain texels.
+struct Hidden {
+    int checked = 0;
+    int hidden = 0;
+    Vec2 first;  // the first hidden one, in world points
+};
+
+Hidden hiddenOf(Sprite* picture, const DrawnFrame& frame, const std::vector<Rect>& allowed) {
+    Hidden out;
+    forEachPlainTexel(picture, false, [&](const Vec2& world, const Pixel& own) {
+        for (const Rect& r : allowed)
+            if (r.containsPoint(world)) return;
+        ++out.checked;
+        const Pixel seen = frame.at(world);
+        if (seen.a == 255 && seen.distance(own) <= 6) return;
+        if (out.hidden++ == 0) out.first = world;
+    });
     return out;
 }
 
@@ -128,6 +138,45 @@ TEST_P(MakeUpToolBarView, EveryToolShowsWholeOnEveryPage) {
                                           << " points hidden, the first at (" << seen.first.x << ", "
                                           << seen.first.y << ")";
             }
+        }
+    }
+}
+
+// The remover and its pad lie on her robe both while she is seen whole and
+// while the last page shows her smaller: wherever a picture of theirs is
+// drawn, she is beneath it (the frame without the remover is not the frame
+// without her too), none of it over the bare background beside her.
+TEST_P(MakeUpToolBarView, TheRemoverAndItsPadLieOnHerAtBothZooms) {
+    MakeUpScene* s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
+    ASSERT_NE(s, nullptr);
+    Tool* remover = s->getRemover();
+    ASSERT_NE(remover, nullptr);
+    for (const auto& [page, zoom] : {std::pair{1, 1.0}, std::pair{10, 0.75}, std::pair{1, 1.0}}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        s->getToolBar()->scrollToPage(page - 1, true);
+        h->advance(0.4);
+        ASSERT_DOUBLE_EQ(s->getModel()->getScale(), zoom);
+        remover->setVisible(false);
+        const DrawnFrame withHer;
+        s->getModel()->setVisible(false);
+        const DrawnFrame without;
+        s->getModel()->setVisible(true);
+        remover->setVisible(true);
+        ASSERT_TRUE(withHer.valid() && without.valid());
+        for (Sprite* picture : {remover->m_pDefaultImg, remover->m_pSelectImg, remover->m_pUseImg}) {
+            if (!picture->isVisible()) continue;
+            const std::string path = picture->getTexture() ? picture->getTexture()->getPath() : "";
+            int checked = 0, bare = 0;
+            Vec2 first;
+            forEachPlainTexel(picture, true, [&](const Vec2& world, const Pixel&) {
+                ++checked;
+                if (withHer.at(world).distance(without.at(world)) > 6) return;
+                if (bare++ == 0) first = world;
+            });
+            EXPECT_GT(checked, 100) << path;
+            EXPECT_EQ(bare, 0) << path << ": " << bare << " of " << checked
+                               << " points over the bare background, the first at (" << first.x << ", " << first.y
+                               << ")";
         }
     }
 }
