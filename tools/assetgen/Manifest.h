@@ -86,6 +86,10 @@
 //                      wooden posts down the sides to the bottom edge, with a rail
 //                      between them R per cent down; clear between them, where
 //                      what stands behind shows (a row of letters)
+//     shoe C N         a shoe seen from the side with a darker rim: the shaft
+//                      round the ankle, the foot rounding to the toe, a dark
+//                      sole and two laces; N 1 points the toe left (the
+//                      left-hand shoe), 2 right
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

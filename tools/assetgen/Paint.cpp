@@ -213,6 +213,43 @@ int bagPart(double W, double H, double x, double y) {
     return inEllipse(W * 0.3, H * 0.3) && !inEllipse(W * 0.21, H * 0.21) ? 3 : 0;
 }
 
+// The distance from a point to the outline of a polygon.
+double edgeDistance(const std::vector<std::pair<double, double>>& poly, double x, double y) {
+    double best = 1e18;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const auto [x0, y0] = poly[j];
+        const auto [x1, y1] = poly[i];
+        const double dx = x1 - x0, dy = y1 - y0, len2 = std::max(dx * dx + dy * dy, 1e-9);
+        const double t = std::clamp(((x - x0) * dx + (y - y0) * dy) / len2, 0.0, 1.0);
+        best = std::min(best, std::hypot(x0 + t * dx - x, y0 + t * dy - y));
+    }
+    return best;
+}
+
+// A shoe seen from the side, its heel under the leg and its toe out: a low
+// collar round the ankle, the instep sloping to a rounded toe, a darker rim,
+// two laces and a dark sole the whole length. `toeRight` points the toe to
+// the right (the right-hand shoe); otherwise it is the mirror image.
+void shoe(Work& wk, Rgba c, bool toeRight) {
+    const double W = wk.w, H = wk.h;
+    auto mx = [&](double x) { return toeRight ? x : W - x; };
+    // Outline toe right, in fractions of the picture, rows from the top.
+    const double outline[][2] = {{0.06, 0.88}, {0.06, 0.26}, {0.1, 0.1},   {0.2, 0.06},  {0.5, 0.06},
+                                 {0.56, 0.18}, {0.62, 0.34}, {0.74, 0.42}, {0.86, 0.48}, {0.94, 0.56},
+                                 {0.98, 0.68}, {0.97, 0.8},  {0.94, 0.88}};
+    std::vector<std::pair<double, double>> poly;
+    for (const auto& p : outline) poly.emplace_back(mx(W * p[0]), H * p[1]);
+    const Rgba rim = darker(c, luminance(c) > 200 ? 0.82f : 0.6f);
+    const double b = std::max(1.0, std::min(W, H) / 24);
+    fill(wk, rim, [&](double x, double y) { return inPolygon(poly, x, y); });
+    fill(wk, c, [&](double x, double y) { return inPolygon(poly, x, y) && edgeDistance(poly, x, y) >= b; });
+    for (double at : {0.0, 0.12})  // laces across the instep
+        stroke(wk, rim, mx(W * (0.5 + at)), H * (0.3 + at * 0.6), mx(W * (0.62 + at)), H * (0.44 + at * 0.6),
+               b * 0.6);
+    const double heel = mx(W * 0.03), toe = mx(W * 0.99);  // sole
+    roundRect(wk, darker(c, 0.4f), std::min(heel, toe), H * 0.84, std::max(heel, toe), H, H * 0.07);
+}
+
 void car(Work& wk, Rgba body) {
     double W = wk.w, H = wk.h;
     double r = H * 0.16;
@@ -451,6 +488,9 @@ Canvas paint(const Entry& e) {
     } else if (e.look == "hand") {
         hand(wk, c0);
         labelled = false;  // a hint hand is shown mirrored too
+    } else if (e.look == "shoe") {
+        shoe(wk, c0, e.numbers[0] == 2);
+        labelled = false;
     } else if (e.look == "car") {
         car(wk, c0);
         labelled = false;  // writing would read mirrored when the car drives the other way

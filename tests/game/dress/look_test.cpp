@@ -3,8 +3,10 @@
 // chosen item wears the colour its card shows (both gloves and both shoes
 // alike), the worn bag stands clear of the item panel, her eyes read as two
 // eyes, and an earring chosen in an earlier module hangs on both ears.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "ShippedFixture.h"
 #include "communal/AdapterScreen.h"
@@ -228,7 +230,75 @@ TEST_P(DressLookTest, NothingIsWrittenOnTheBackground) {
     EXPECT_EQ(salon_test::unevenRows(frame, 6), 0);
 }
 
+// Shoes are shoes: a foot longer than the ankle is wide, in the card's
+// colour, with nothing written on them. Her figure plays no part, so one
+// model serves.
+using DressShoesTest = DressLookTest;
+
+TEST_P(DressShoesTest, ShoesAreShoesInTheirCardsColourWithNothingWrittenOnThem) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    // The cards in view.
+    for (int number : {1, 2, 3}) {
+        SCOPED_TRACE("shoes " + std::to_string(number));
+        choose(s, "shoes", number);
+        auto* item = dynamic_cast<MenuItemSprite*>(
+            s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(number - 1)));
+        Node* card = item ? item->getNormalImage() : nullptr;
+        ASSERT_TRUE(card && !card->getChildren().empty());
+        Pixel promised;
+        {
+            const DrawnFrame frame;
+            ASSERT_TRUE(frame.valid());
+            promised = fillSeen(frame, card->getChildren().at(0));
+        }
+        for (const char* bone : {"shoes_1", "shoes_2"}) {
+            SCOPED_TRACE(bone);
+            Node* shoe = display(s, bone);
+            ASSERT_NE(shoe, nullptr);
+            // Its outline where it is seen: the ankle in its top quarter
+            // much narrower than the foot in its bottom quarter.
+            const ScreenChange seen({shoe});
+            ASSERT_GT(seen.count(), 0) << "not seen";
+            const Rect box = seen.bounds();
+            auto widthWithin = [&](double y0, double y1) {
+                std::vector<Vec2> band;
+                for (const Vec2& p : seen.points())
+                    if (p.y >= y0 && p.y < y1) band.push_back(p);
+                return salon_test::boxAround(band).size.width;
+            };
+            const double ankle = widthWithin(box.getMaxY() - box.size.height / 4, box.getMaxY() + 1);
+            const double foot = widthWithin(box.getMinY(), box.getMinY() + box.size.height / 4);
+            EXPECT_LE(ankle, 0.7 * foot) << "ankle " << ankle << " points wide, foot " << foot;
+            // Nothing written on it: seen alone, every row across it shows
+            // the card's colour in at most two stretches (the laces part
+            // the instep); writing breaks a row into many.
+            const salon_test::OnlyShown only(shoe);
+            const DrawnFrame alone;
+            ASSERT_TRUE(alone.valid());
+            GLView* view = Director::getInstance()->getOpenGLView();
+            const Vec2 a = view->convertPointToFramePixel(Vec2(box.getMinX() - 2, box.getMaxY() + 2));
+            const Vec2 b = view->convertPointToFramePixel(Vec2(box.getMaxX() + 2, box.getMinY() - 2));
+            int worst = 0;
+            for (int row = static_cast<int>(a.y); row <= static_cast<int>(b.y); ++row) {
+                int runs = 0;
+                bool inside = false;
+                for (int x = static_cast<int>(a.x); x <= static_cast<int>(b.x); ++x) {
+                    const bool fill = alone.pixel(x, row).distance(promised) <= 24;
+                    runs += fill && !inside;
+                    inside = fill;
+                }
+                worst = std::max(worst, runs);
+            }
+            EXPECT_GE(worst, 1) << "the shoe is not of its card's colour";
+            EXPECT_LE(worst, 2) << "a row across the shoe shows its colour in " << worst << " stretches";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, DressLookTest, salon_test::framesAndModels(),
+                         salon_test::frameAndModelName);
+INSTANTIATE_TEST_SUITE_P(Frames, DressShoesTest, testing::Combine(salon_test::phoneFrames(), testing::Values(0)),
                          salon_test::frameAndModelName);
 
 }  // namespace
