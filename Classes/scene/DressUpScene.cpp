@@ -63,6 +63,8 @@ const char* const kHomeQuestion = "Do you want to go back and choose other model
 // The part of the desk that stays on screen when it is lowered.
 constexpr float kDeskLip = 80.0f;
 constexpr float kDeskSlideTime = 0.25f;
+// How far below the top edge she stands (her placing point).
+constexpr float kModelBelowTop = 960.0f - 440.0f;
 
 const std::vector<std::string> kVoiceClothes = {
     "sound/model/Dress/dress_beautiful color surely attracts eyes.mp3",
@@ -299,7 +301,11 @@ void DressUpScene::initModel() {
 
     UtilSet::getInstance()->setBonesBlendFuncAlpha(m_pModel);
     m_pModel->setScale(0.9f);
-    _G_SetPositon(m_pModel, 320, 440, kBorderDesign, kBorderDesign);
+    // The desk and its category strip lie along the bottom edge and the bar
+    // along the top one; she keeps her place under the bar, so on a taller
+    // screen the extra room goes beneath her and she stands on the raised
+    // desk instead of behind it (on 640 x 960 this is (320, 440) of the box).
+    _G_SetPositon(m_pModel, 320, kModelBelowTop, kBorderDesign, kBorderTop);
     addToContentLayer(m_pModel, 0, 0);
     m_bModelReady = true;
 }

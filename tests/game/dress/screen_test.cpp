@@ -1,7 +1,8 @@
 // The dress-up screen as the player sees it on the shipped asset set, on a
 // short and two tall phone frames: the grid shows whole cards clear of the
-// desk, choosing shoes lowers the desk below her feet and shoes, and each
-// way out of the scene has one button on the screen.
+// desk, choosing shoes lowers the desk below her feet and shoes, on a tall
+// screen she stands whole above the raised desk, and each way out of the
+// scene has one button on the screen.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -72,6 +73,30 @@ TEST_P(DressScreenTest, ShoesLowerTheDeskBelowHerFeetAndShoes) {
     EXPECT_EQ(ScreenChange({s->getDesk()}).countInside(feet), 0) << "the lowered desk hides her feet";
 }
 
+// A tall screen has room for all of her above the raised desk: she comes in
+// standing on it, seen whole, her shoes clear of the desk and its strip.
+using DressTallScreenTest = DressScreenTest;
+
+TEST_P(DressTallScreenTest, SheStandsWholeAboveTheRaisedDesk) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->getUpBox()->isSelected()) << "the desk is not raised";
+    Node* model = s->getModel();
+    double alone = 0;
+    {
+        const salon_test::OnlyShown only(model);
+        alone = ScreenChange({model}).area();
+    }
+    ASSERT_GT(alone, 0);
+    const double seen = ScreenChange({model}).area();
+    EXPECT_GE(seen, 0.99 * alone) << "only " << seen << " of her " << alone << " square points are seen";
+    Node* left = display(s, "shoes_1");
+    Node* right = display(s, "shoes_2");
+    ASSERT_TRUE(left && right);
+    const Rect feet = worldBox(left).unionWithRect(worldBox(right));
+    EXPECT_EQ(ScreenChange({s->getDesk()}).countInside(feet), 0) << "the raised desk hides her shoes";
+}
+
 // The buttons the player sees: shown, drawn on the screen (the bar's
 // folded buttons are hidden).
 std::vector<ui::Button*> seenButtons(Node* node, const Size& visible) {
@@ -110,6 +135,9 @@ TEST_P(DressScreenTest, EachWayOutHasOneButtonOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, DressScreenTest, salon_test::phoneFrames(), salon_test::frameName);
+INSTANTIATE_TEST_SUITE_P(TallFrames, DressTallScreenTest,
+                         testing::Values(salon_test::PhoneFrame{720, 1280}, salon_test::PhoneFrame{1080, 1920}),
+                         salon_test::frameName);
 
 }  // namespace
 }  // namespace dress_test
