@@ -37,7 +37,9 @@ public:
     // Draws the frame with the nodes shown, then hidden (null nodes are
     // left out), and puts back their own visibility. A pixel counts when a
     // colour channel moves by `threshold` or more.
-    explicit ScreenChange(std::initializer_list<engine::Node*> nodes, int threshold = 16) {
+    explicit ScreenChange(std::initializer_list<engine::Node*> nodes, int threshold = 16)
+        : ScreenChange(std::vector<engine::Node*>(nodes), threshold) {}
+    explicit ScreenChange(const std::vector<engine::Node*>& nodes, int threshold = 16) {
         std::vector<std::pair<engine::Node*, bool>> kept;
         for (engine::Node* node : nodes)
             if (node) kept.emplace_back(node, node->isVisible());

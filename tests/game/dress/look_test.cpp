@@ -127,7 +127,9 @@ TEST_P(DressLookTest, WornClothesKeepToHerFigure) {
 }
 
 // The category strip: every box seen is seen whole, at either end of the
-// strip, and none lies under the up box beside it.
+// strip, and none lies under the up box beside it. The boxes stand apart,
+// so one pair of frames (all of them shown, all hidden) shows each box in
+// its own place.
 TEST_P(DressLookTest, TheCategoryBoxesShowWholeAndClearOfTheUpBox) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);
@@ -135,6 +137,14 @@ TEST_P(DressLookTest, TheCategoryBoxesShowWholeAndClearOfTheUpBox) {
     ui::Widget* up = widget(s, "dress_btn_up");
     ASSERT_TRUE(strip && up);
     const Rect upBox = worldBox(up);
+    std::vector<Node*> boxes;
+    for (const std::string& name : btnName) {
+        ui::Widget* box = widget(s, name);
+        ASSERT_NE(box, nullptr) << name;
+        for (Node* other : boxes)
+            ASSERT_FALSE(worldBox(box).intersectsRect(worldBox(other))) << name << " overlaps " << other->getName();
+        boxes.push_back(box);
+    }
     for (const char* end : {"left", "right"}) {
         SCOPED_TRACE(end);
         if (std::string(end) == "right") {
@@ -145,18 +155,21 @@ TEST_P(DressLookTest, TheCategoryBoxesShowWholeAndClearOfTheUpBox) {
                 h->advance(1.5);
             }
         }
+        const ScreenChange seen(boxes);
+        EXPECT_EQ(seen.countInside(upBox), 0) << "a box lies under the up box";
         int seenBoxes = 0;
-        for (const std::string& name : btnName) {
-            ui::Widget* box = widget(s, name);
-            ASSERT_NE(box, nullptr) << name;
-            const ScreenChange seen({box});
-            if (seen.count() == 0) continue;
+        for (Node* box : boxes) {
+            const Rect whole = worldBox(box);
+            std::vector<Vec2> own;
+            for (const Vec2& p : seen.points())
+                if (whole.containsPoint(p)) own.push_back(p);
+            if (own.empty()) continue;
             ++seenBoxes;
-            const Rect drawn = seen.bounds(), whole = worldBox(box);
+            const Rect drawn = salon_test::boxAround(own);
             EXPECT_GE(drawn.size.width, whole.size.width - 3)
-                << name << " is cut: " << drawn.size.width << " of its " << whole.size.width << " points seen";
-            EXPECT_EQ(seen.countInside(upBox), 0) << name << " lies under the up box";
-            EXPECT_LE(drawn.getMaxX(), upBox.getMinX() - 6) << name << " runs up to the up box";
+                << box->getName() << " is cut: " << drawn.size.width << " of its " << whole.size.width
+                << " points seen";
+            EXPECT_LE(drawn.getMaxX(), upBox.getMinX() - 6) << box->getName() << " runs up to the up box";
         }
         EXPECT_GE(seenBoxes, 5);
     }

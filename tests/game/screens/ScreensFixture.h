@@ -73,7 +73,12 @@ protected:
     // convex), or nothing when no pixel of it is seen. `seenPixels`, when
     // given, gets how many pixels are seen of it.
     std::optional<engine::Vec2> seenCentre(engine::Node* node, size_t* seenPixels = nullptr) {
-        DrawnFrame shown;
+        const DrawnFrame shown;
+        return seenCentre(node, seenPixels, shown);
+    }
+    // The same against a frame drawn earlier with the node shown, while
+    // nothing on the screen has moved since.
+    std::optional<engine::Vec2> seenCentre(engine::Node* node, size_t* seenPixels, const DrawnFrame& shown) {
         const bool was = node->isVisible();
         node->setVisible(false);
         DrawnFrame hidden;

@@ -185,11 +185,16 @@ TEST_P(WidgetTouch, EverySeenWidgetAnswersATapAtItsCentre) {
 
     const std::vector<ui::Widget*> widgets = touchables(cover, visible);
     ASSERT_FALSE(widgets.empty()) << "nothing to touch";
+    // The screen stands still while its widgets are looked at (no timer,
+    // action or scroll moves while the director is paused; touches still
+    // come), so one frame with everything shown serves every widget.
+    Director::getInstance()->pause();
+    const salon_test::DrawnFrame shown;
     for (ui::Widget* w : widgets) {
         const std::string name = w->getName();
         SCOPED_TRACE(describe(w));
         size_t seenPixels = 0;
-        const std::optional<Vec2> at = seenCentre(w, &seenPixels);
+        const std::optional<Vec2> at = seenCentre(w, &seenPixels, shown);
         if (!at) {
             EXPECT_TRUE(hidden.count(name)) << describe(w) << " takes touches but is not seen (list it in kHidden with why)";
             continue;
@@ -211,6 +216,7 @@ TEST_P(WidgetTouch, EverySeenWidgetAnswersATapAtItsCentre) {
         EXPECT_GE(static_cast<double>(seenPixels), 0.25 * shownArea)
             << describe(w) << " is mostly hidden: " << seenPixels << " of about " << shownArea << " pixels seen";
     }
+    Director::getInstance()->resume();
 }
 
 const Place kPlaces[] = {
