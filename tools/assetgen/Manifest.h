@@ -90,6 +90,13 @@
 //                      round the ankle, the foot rounding to the toe, a dark
 //                      sole and two laces; N 1 points the toe left (the
 //                      left-hand shoe), 2 right
+//     hat C            a hat from the front: a crown over a wide brim, a darker
+//                      band and rim
+//     mitten C N       a mitten hanging from the wrist: cuff, hand, thumb, darker
+//                      rim; N 1 has the thumb on the right (the left-hand one), 2
+//                      on the left
+//     tote C           a handbag: a body below an arching handle, a flap with a
+//                      clasp, a darker rim
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

@@ -250,6 +250,63 @@ void shoe(Work& wk, Rgba c, bool toeRight) {
     roundRect(wk, darker(c, 0.4f), std::min(heel, toe), H * 0.84, std::max(heel, toe), H, H * 0.07);
 }
 
+// A hat from the front: a crown with rounded top corners over a wide brim,
+// a darker band round the crown and a darker rim.
+void hat(Work& wk, Rgba c) {
+    const double W = wk.w, H = wk.h;
+    const Rgba rim = darker(c, luminance(c) > 200 ? 0.82f : 0.6f);
+    const double b = std::max(1.0, std::min(W, H) / 24), r = W * 0.16;
+    roundRect(wk, rim, W * 0.2, H * 0.04, W * 0.8, H * 0.9, r);
+    ellipse(wk, rim, W / 2, H * 0.82, W / 2, H * 0.18);
+    ellipse(wk, c, W / 2, H * 0.82, W / 2 - b, H * 0.18 - b);
+    roundRect(wk, c, W * 0.2 + b, H * 0.04 + b, W * 0.8 - b, H * 0.9 - b, r - b);
+    box(wk, rim, W * 0.2 + b, H * 0.56, W * 0.8 - b, H * 0.68);  // band
+}
+
+// A mitten hanging from the wrist: the cuff above, the hand rounding to the
+// fingertips below, the thumb out towards her body, a darker rim and a line
+// between cuff and hand. `thumbLeft` puts the thumb on the left (the
+// right-hand mitten); otherwise it is on the right.
+void mitten(Work& wk, Rgba c, bool thumbLeft) {
+    const double W = wk.w, H = wk.h;
+    auto mx = [&](double x) { return thumbLeft ? W - x : x; };
+    const Rgba rim = darker(c, luminance(c) > 200 ? 0.82f : 0.6f);
+    const double b = std::max(1.0, std::min(W, H) / 20);
+    auto shape = [&](Rgba col, double in) {
+        roundRect(wk, col, std::min(mx(W * 0.14), mx(W * 0.84)) + in, in, std::max(mx(W * 0.14), mx(W * 0.84)) - in,
+                  H * 0.34, W * 0.1);  // cuff
+        roundRect(wk, col, std::min(mx(W * 0.1), mx(W * 0.8)) + in, H * 0.3, std::max(mx(W * 0.1), mx(W * 0.8)) - in,
+                  H - in, W * 0.3 - in);  // hand
+        ellipse(wk, col, mx(W * 0.8), H * 0.52, W * 0.17 - in, H * 0.16 - in);  // thumb
+    };
+    shape(rim, 0);
+    shape(c, b);
+    box(wk, rim, std::min(mx(W * 0.14), mx(W * 0.84)) + b, H * 0.3, std::max(mx(W * 0.14), mx(W * 0.84)) - b,
+        H * 0.3 + b);
+}
+
+// A handbag: a body with rounded corners below a handle arching over it, a
+// flap with a clasp, a darker rim.
+void tote(Work& wk, Rgba c) {
+    const double W = wk.w, H = wk.h;
+    const Rgba rim = darker(c, luminance(c) > 200 ? 0.82f : 0.6f);
+    const double b = std::max(1.0, std::min(W, H) / 30);
+    auto handle = [&](Rgba col, double in) {
+        fill(wk, col, [&](double x, double y) {
+            if (y > H * 0.5) return false;
+            const double ox = (x - W / 2) / (W * 0.38 - in), oy = (y - H * 0.4) / (H * 0.38 - in);
+            const double ix = (x - W / 2) / (W * 0.29 + in), iy = (y - H * 0.4) / (H * 0.14 + in);
+            return ox * ox + oy * oy <= 1.0 && ix * ix + iy * iy > 1.0;
+        });
+    };
+    handle(rim, 0);
+    handle(c, b);
+    roundRect(wk, rim, W * 0.06, H * 0.4, W * 0.94, H * 0.97, W * 0.1);
+    roundRect(wk, c, W * 0.06 + b, H * 0.4 + b, W * 0.94 - b, H * 0.97 - b, W * 0.1 - b);
+    box(wk, rim, W * 0.06 + b, H * 0.56, W * 0.94 - b, H * 0.56 + b);  // the flap's edge
+    ellipse(wk, rim, W / 2, H * 0.64, W * 0.06, W * 0.06);              // its clasp
+}
+
 void car(Work& wk, Rgba body) {
     double W = wk.w, H = wk.h;
     double r = H * 0.16;
@@ -488,6 +545,15 @@ Canvas paint(const Entry& e) {
     } else if (e.look == "hand") {
         hand(wk, c0);
         labelled = false;  // a hint hand is shown mirrored too
+    } else if (e.look == "hat") {
+        hat(wk, c0);
+        labelled = false;
+    } else if (e.look == "mitten") {
+        mitten(wk, c0, e.numbers[0] == 2);
+        labelled = false;
+    } else if (e.look == "tote") {
+        tote(wk, c0);
+        labelled = false;
     } else if (e.look == "shoe") {
         shoe(wk, c0, e.numbers[0] == 2);
         labelled = false;

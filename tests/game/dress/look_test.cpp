@@ -5,6 +5,7 @@
 // eyes, and an earring chosen in an earlier module hangs on both ears.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -243,75 +244,160 @@ TEST_P(DressLookTest, NothingIsWrittenOnTheBackground) {
     EXPECT_EQ(salon_test::unevenRows(frame, 6), 0);
 }
 
-// Shoes are shoes: a foot longer than the ankle is wide, in the card's
-// colour, with nothing written on them. Her figure plays no part, so one
-// model serves.
-using DressShoesTest = DressLookTest;
+// The worn items on their own: her figure plays no part, so one model
+// serves.
+class DressItemsTest : public DressLookTest {
+protected:
+    // The colour card n of the grid promises.
+    Pixel cardColour(DressUpScene* s, int n) {
+        auto* item = dynamic_cast<MenuItemSprite*>(
+            s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(n - 1)));
+        Node* card = item ? item->getNormalImage() : nullptr;
+        EXPECT_TRUE(card && !card->getChildren().empty());
+        if (!card || card->getChildren().empty()) return {};
+        const DrawnFrame frame;
+        EXPECT_TRUE(frame.valid());
+        return fillSeen(frame, card->getChildren().at(0));
+    }
+};
 
-TEST_P(DressShoesTest, ShoesAreShoesInTheirCardsColourWithNothingWrittenOnThem) {
+// A worn item drawn alone (everything else of the scene hidden) and read
+// back over its box, row by row in frame pixels.
+class ItemAlone {
+public:
+    explicit ItemAlone(Node* worn) {
+        const Rect box = worldBox(worn);
+        const salon_test::OnlyShown only(worn);
+        GLView* view = Director::getInstance()->getOpenGLView();
+        const Vec2 a = view->convertPointToFramePixel(Vec2(box.getMinX() - 2, box.getMaxY() + 2));
+        const Vec2 b = view->convertPointToFramePixel(Vec2(box.getMaxX() + 2, box.getMinY() - 2));
+        m_x0 = static_cast<int>(a.x), m_y0 = static_cast<int>(a.y);
+        m_x1 = static_cast<int>(b.x), m_y1 = static_cast<int>(b.y);
+        m_frame = std::make_unique<DrawnFrame>();
+        m_clear = m_frame->pixel(0, 0);
+    }
+    bool valid() const { return m_frame->valid(); }
+    // The most stretches of a colour along one row across the item.
+    int mostRunsOf(const Pixel& colour) const {
+        int worst = 0;
+        for (int row = m_y0; row <= m_y1; ++row) {
+            int runs = 0;
+            bool inside = false;
+            for (int x = m_x0; x <= m_x1; ++x) {
+                const bool fill = m_frame->pixel(x, row).distance(colour) <= 24;
+                runs += fill && !inside;
+                inside = fill;
+            }
+            worst = std::max(worst, runs);
+        }
+        return worst;
+    }
+    // How wide the item is drawn over its top and its bottom quarter, in
+    // frame pixels.
+    std::pair<int, int> topAndBottomWidths() const {
+        int top = -1, bottom = -1;
+        for (int row = m_y0; row <= m_y1; ++row)
+            for (int x = m_x0; x <= m_x1; ++x)
+                if (m_frame->pixel(x, row).distance(m_clear) >= 16) {
+                    if (top < 0) top = row;
+                    bottom = row;
+                }
+        if (top < 0) return {0, 0};
+        const int quarter = std::max(1, (bottom - top + 1) / 4);
+        return {widthOver(top, top + quarter), widthOver(bottom - quarter + 1, bottom + 1)};
+    }
+
+private:
+    int widthOver(int row0, int row1) const {
+        int left = m_x1 + 1, right = m_x0 - 1;
+        for (int row = row0; row < row1; ++row)
+            for (int x = m_x0; x <= m_x1; ++x)
+                if (m_frame->pixel(x, row).distance(m_clear) >= 16) left = std::min(left, x), right = std::max(right, x);
+        return std::max(0, right - left + 1);
+    }
+    std::unique_ptr<DrawnFrame> m_frame;
+    Pixel m_clear;
+    int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
+};
+
+// Nothing written on a worn item: drawn alone, every row across it shows
+// the promised colour in at most two stretches (a hat's brim either side of
+// its band, a bag's handle either side of the gap, laces parting a shoe's
+// instep); writing breaks a row into many.
+void expectNothingWrittenOn(const ItemAlone& alone, const Pixel& promised) {
+    ASSERT_TRUE(alone.valid());
+    const int worst = alone.mostRunsOf(promised);
+    EXPECT_GE(worst, 1) << "it is not of its card's colour";
+    EXPECT_LE(worst, 2) << "a row across it shows its colour in " << worst << " stretches";
+}
+
+// Shoes are shoes: a foot longer than the ankle is wide, in the card's
+// colour, with nothing written on them.
+TEST_P(DressItemsTest, ShoesAreShoesInTheirCardsColourWithNothingWrittenOnThem) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);
     // The cards in view.
     for (int number : {1, 2, 3}) {
         SCOPED_TRACE("shoes " + std::to_string(number));
         choose(s, "shoes", number);
-        auto* item = dynamic_cast<MenuItemSprite*>(
-            s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(number - 1)));
-        Node* card = item ? item->getNormalImage() : nullptr;
-        ASSERT_TRUE(card && !card->getChildren().empty());
-        Pixel promised;
-        {
-            const DrawnFrame frame;
-            ASSERT_TRUE(frame.valid());
-            promised = fillSeen(frame, card->getChildren().at(0));
-        }
+        const Pixel promised = cardColour(s, number);
         for (const char* bone : {"shoes_1", "shoes_2"}) {
             SCOPED_TRACE(bone);
             Node* shoe = display(s, bone);
             ASSERT_NE(shoe, nullptr);
-            // Its outline where it is seen: the ankle in its top quarter
-            // much narrower than the foot in its bottom quarter.
-            const ScreenChange seen({shoe});
-            ASSERT_GT(seen.count(), 0) << "not seen";
-            const Rect box = seen.bounds();
-            auto widthWithin = [&](double y0, double y1) {
-                std::vector<Vec2> band;
-                for (const Vec2& p : seen.points())
-                    if (p.y >= y0 && p.y < y1) band.push_back(p);
-                return salon_test::boxAround(band).size.width;
-            };
-            const double ankle = widthWithin(box.getMaxY() - box.size.height / 4, box.getMaxY() + 1);
-            const double foot = widthWithin(box.getMinY(), box.getMinY() + box.size.height / 4);
-            EXPECT_LE(ankle, 0.7 * foot) << "ankle " << ankle << " points wide, foot " << foot;
-            // Nothing written on it: seen alone, every row across it shows
-            // the card's colour in at most two stretches (the laces part
-            // the instep); writing breaks a row into many.
-            const salon_test::OnlyShown only(shoe);
-            const DrawnFrame alone;
-            ASSERT_TRUE(alone.valid());
-            GLView* view = Director::getInstance()->getOpenGLView();
-            const Vec2 a = view->convertPointToFramePixel(Vec2(box.getMinX() - 2, box.getMaxY() + 2));
-            const Vec2 b = view->convertPointToFramePixel(Vec2(box.getMaxX() + 2, box.getMinY() - 2));
-            int worst = 0;
-            for (int row = static_cast<int>(a.y); row <= static_cast<int>(b.y); ++row) {
-                int runs = 0;
-                bool inside = false;
-                for (int x = static_cast<int>(a.x); x <= static_cast<int>(b.x); ++x) {
-                    const bool fill = alone.pixel(x, row).distance(promised) <= 24;
-                    runs += fill && !inside;
-                    inside = fill;
-                }
-                worst = std::max(worst, runs);
-            }
-            EXPECT_GE(worst, 1) << "the shoe is not of its card's colour";
-            EXPECT_LE(worst, 2) << "a row across the shoe shows its colour in " << worst << " stretches";
+            // Its outline: the ankle in its top quarter much narrower than
+            // the foot in its bottom quarter.
+            const ItemAlone alone(shoe);
+            const auto [ankle, foot] = alone.topAndBottomWidths();
+            EXPECT_LE(ankle, 0.7 * foot) << "ankle " << ankle << " pixels wide, foot " << foot;
+            expectNothingWrittenOn(alone, promised);
         }
     }
 }
 
+// Mittens, a bag and a hat: each in its card's colour with nothing written
+// on it.
+TEST_P(DressItemsTest, WornAccessoriesCarryNoWriting) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    const std::pair<const char*, std::vector<const char*>> table[] = {
+        {"glove", {"glove_1", "glove_2"}}, {"headwear", {"headwear_1"}}, {"bag", {"bag_1"}}};
+    for (const auto& [category, bones] : table) {
+        for (int number : {1, 2}) {
+            SCOPED_TRACE(std::string(category) + " " + std::to_string(number));
+            choose(s, category, number);
+            const Pixel promised = cardColour(s, number);
+            for (const char* bone : bones) {
+                SCOPED_TRACE(bone);
+                Node* worn = display(s, bone);
+                ASSERT_NE(worn, nullptr);
+                expectNothingWrittenOn(ItemAlone(worn), promised);
+            }
+        }
+    }
+}
+
+// A hat sits on her hair under the bar: none of the bar's buttons hides
+// any of it.
+TEST_P(DressItemsTest, TheHatIsSeenWholeUnderTheBar) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    choose(s, "headwear", 1);
+    Node* hat = display(s, "headwear_1");
+    ASSERT_NE(hat, nullptr);
+    double alone = 0;
+    {
+        const salon_test::OnlyShown only(hat);
+        alone = ScreenChange({hat}).area();
+    }
+    ASSERT_GT(alone, 0);
+    const double seen = ScreenChange({hat}).area();
+    EXPECT_GE(seen, 0.99 * alone) << "only " << seen << " of its " << alone << " square points are seen";
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, DressLookTest, salon_test::framesAndModels(),
                          salon_test::frameAndModelName);
-INSTANTIATE_TEST_SUITE_P(Frames, DressShoesTest, testing::Combine(salon_test::phoneFrames(), testing::Values(0)),
+INSTANTIATE_TEST_SUITE_P(Frames, DressItemsTest, testing::Combine(salon_test::phoneFrames(), testing::Values(0)),
                          salon_test::frameAndModelName);
 
 }  // namespace
