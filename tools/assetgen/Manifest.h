@@ -97,6 +97,8 @@
 //                      on the left
 //     tote C           a handbag: a body below an arching handle, a flap with a
 //                      clasp, a darker rim
+//     arrow C N        a rounded button like round with a bold arrow on its face
+//                      instead of a label, pointing up (N 1) or down (2)
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

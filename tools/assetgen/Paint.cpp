@@ -380,6 +380,18 @@ Canvas paint(const Entry& e) {
         double b = std::max(1.0, std::min(4.0, std::min(W, H) / 8));
         fill(wk, c0, [&](double x, double y) { return x < b || y < b || x >= W - b || y >= H - b; });
         labelInk = darker(c0, 0.7f);
+    } else if (e.look == "arrow") {
+        // A round button's face with a bold arrow on it instead of writing.
+        double r = std::min(W, H) * 0.25, b = std::max(1.0, std::min(W, H) / 14);
+        roundRect(wk, darker(c0, luminance(c0) > 200 ? 0.82f : 0.6f), 0, 0, W, H, r);
+        roundRect(wk, c0, b, b, W - b, H - b, std::max(0.0, r - b));
+        const bool up = e.numbers[0] == 1;
+        auto my = [&](double y) { return up ? y : H - y; };  // laid out pointing up
+        const std::vector<std::pair<double, double>> head = {
+            {W / 2, my(H * 0.16)}, {W * 0.8, my(H * 0.5)}, {W * 0.2, my(H * 0.5)}};
+        fill(wk, ink(c0), [&](double x, double y) { return inPolygon(head, x, y); });
+        box(wk, ink(c0), W * 0.4, std::min(my(H * 0.48), my(H * 0.84)), W * 0.6, std::max(my(H * 0.48), my(H * 0.84)));
+        labelled = false;
     } else if (e.look == "round" || e.look == "locked") {
         double r = std::min(W, H) * 0.25;
         // A light button gets a softer rim: grey rims read as shadows.

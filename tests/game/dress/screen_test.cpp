@@ -1,11 +1,13 @@
 // The dress-up screen as the player sees it on the shipped asset set, on a
 // short and two tall phone frames: the grid shows whole cards clear of the
 // desk, choosing shoes lowers the desk below her feet and shoes, on a tall
-// screen she stands whole above the raised desk, and each way out of the
-// scene has one button on the screen.
+// screen she stands whole above the raised desk, the up box points the way
+// it moves the desk, and each way out of the scene has one button on the
+// screen.
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 #include "ShippedFixture.h"
 #include "communal/AdapterScreen.h"
@@ -71,6 +73,50 @@ TEST_P(DressScreenTest, ShoesLowerTheDeskBelowHerFeetAndShoes) {
     feet.size.height += 20;
     EXPECT_GT(ScreenChange({left, right}).countInside(feet), 0) << "no shoes on the screen";
     EXPECT_EQ(ScreenChange({s->getDesk()}).countInside(feet), 0) << "the lowered desk hides her feet";
+}
+
+// The up box points the way a tap moves the desk: down while the desk is
+// raised, up once it is lowered.
+TEST_P(DressScreenTest, TheUpBoxPointsTheWayATapMovesTheDesk) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    ui::CheckBox* up = s->getUpBox();
+    ASSERT_NE(up, nullptr);
+    // The arrow's colour is seen in the box's middle; the arrow ends in a
+    // point at one end (narrow rows) and in its shaft at the other (rows as
+    // wide as the shaft).
+    auto pointing = [&]() -> std::string {
+        const salon_test::DrawnFrame frame;
+        if (!frame.valid()) return "no frame";
+        const Rect box = worldBox(up);
+        const salon_test::Pixel arrow = frame.at(Vec2(box.getMidX(), box.getMidY()));
+        auto widthAt = [&](double y) {
+            int n = 0;
+            for (int i = 0; i < 70; ++i)
+                n += frame.at(Vec2(box.getMinX() + box.size.width * (i + 0.5) / 70, y)).distance(arrow) <= 24;
+            return n * box.size.width / 70;
+        };
+        double top = -1, bottom = -1;
+        for (double y = box.getMinY() + 0.25; y < box.getMaxY(); y += 0.5)
+            if (widthAt(y) > 0) {
+                if (bottom < 0) bottom = y;
+                top = y;
+            }
+        if (top < 0) return "no arrow";
+        const double nearTop = widthAt(top - 1.5), nearBottom = widthAt(bottom + 1.5);
+        if (1.5 * nearTop < nearBottom) return "up";
+        if (1.5 * nearBottom < nearTop) return "down";
+        return "neither way (" + std::to_string(nearTop) + " points wide at the top, " + std::to_string(nearBottom) +
+               " at the bottom)";
+    };
+    for (int tap = 0; tap < 3; ++tap) {
+        SCOPED_TRACE("tap " + std::to_string(tap));
+        const bool raised = !up->isSelected();
+        EXPECT_EQ(pointing(), raised ? "down" : "up");
+        tapNode(up);
+        h->advance(0.6);
+        ASSERT_EQ(up->isSelected(), raised) << "the tap did not move the desk";
+    }
 }
 
 // A tall screen has room for all of her above the raised desk: she comes in
