@@ -9,6 +9,7 @@
 
 #include "DressFixture.h"
 #include "communal/tool_core/ToolManager.h"
+#include "support/ScreenChange.h"
 
 namespace dress_test {
 
@@ -39,6 +40,16 @@ protected:
     engine::Node* display(DressUpScene* s, const std::string& bone) const {
         engine::Bone* b = s->getModel() ? s->getModel()->getBone(bone) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
+    }
+    // How much of a node the player sees, against all of it drawn alone
+    // (nothing else of the scene over it): 1 when nothing hides any of it.
+    static double seenShare(engine::Node* node) {
+        double alone = 0;
+        {
+            const salon_test::OnlyShown only(node);
+            alone = salon_test::ScreenChange({node}).area();
+        }
+        return alone > 0 ? salon_test::ScreenChange({node}).area() / alone : 0;
     }
     engine::ui::Widget* widget(DressUpScene* s, const std::string& name) const {
         return engine::ui::Helper::seekWidgetByName(s->getRoot(), name);

@@ -385,14 +385,7 @@ TEST_P(DressItemsTest, TheHatIsSeenWholeUnderTheBar) {
     choose(s, "headwear", 1);
     Node* hat = display(s, "headwear_1");
     ASSERT_NE(hat, nullptr);
-    double alone = 0;
-    {
-        const salon_test::OnlyShown only(hat);
-        alone = ScreenChange({hat}).area();
-    }
-    ASSERT_GT(alone, 0);
-    const double seen = ScreenChange({hat}).area();
-    EXPECT_GE(seen, 0.99 * alone) << "only " << seen << " of its " << alone << " square points are seen";
+    EXPECT_GE(seenShare(hat), 0.99);
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, DressLookTest, salon_test::framesAndModels(),

@@ -127,15 +127,7 @@ TEST_P(DressTallScreenTest, SheStandsWholeAboveTheRaisedDesk) {
     DressUpScene* s = enter();
     ASSERT_NE(s, nullptr);
     ASSERT_FALSE(s->getUpBox()->isSelected()) << "the desk is not raised";
-    Node* model = s->getModel();
-    double alone = 0;
-    {
-        const salon_test::OnlyShown only(model);
-        alone = ScreenChange({model}).area();
-    }
-    ASSERT_GT(alone, 0);
-    const double seen = ScreenChange({model}).area();
-    EXPECT_GE(seen, 0.99 * alone) << "only " << seen << " of her " << alone << " square points are seen";
+    EXPECT_GE(seenShare(s->getModel()), 0.99) << "part of her is hidden";
     Node* left = display(s, "shoes_1");
     Node* right = display(s, "shoes_2");
     ASSERT_TRUE(left && right);
