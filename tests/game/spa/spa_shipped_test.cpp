@@ -112,8 +112,9 @@ TEST_F(SpaShippedTest, TheConcealerWipesTheDarkCirclesWhereItPasses) {
     Node* painter = display("dark_circles_1");
     const Vec2 centre = model()->convertToWorldSpace(painter->getNodeToParentTransform().apply(Vec2(0, 0)));
     const Vec2 line = centre + Vec2(-painter->getContentSize().width / 4, 0);
-    // A spot the brush passes over, a little off the line the finger draws.
-    const Vec2 spot = line + Vec2(0, 8);
+    // A spot the brush passes over, a little below the line the finger
+    // draws (above it, the eye stands over the top of the circle).
+    const Vec2 spot = line + Vec2(0, -8);
     const Pixel before = seen(spot);
     pull(tool(6, 1), line);
     // Back and forth along the line for a second.
@@ -125,6 +126,41 @@ TEST_F(SpaShippedTest, TheConcealerWipesTheDarkCirclesWhereItPasses) {
     release();
     h->advance(0.5);
     EXPECT_GT(seen(spot).distance(before), 40) << "the concealer leaves the dark circle as it was";
+}
+
+// The dark circles as the player sees them, for a model of each of the two
+// pictures: a shadow under each eye and her own skin on the bridge of her
+// nose between them; rubbed with the concealer along under both eyes, both
+// shadows are gone and her skin is seen there.
+TEST_F(SpaShippedTest, TheDarkCirclesAreAShadowUnderEachEyeThatTheConcealerTakesAway) {
+    for (const int id : {0, 3}) {
+        GameData::getInstance()->setModelId(id);
+        ASSERT_NE(start(), nullptr);
+        goPage(6);
+        h->advance(0.5);
+        // Just below her eyes, under each eye's middle and between them.
+        const double y = model()->getBone("h_eye_1")->getBoneData()->y - 36;
+        const Vec2 left = model()->convertToWorldSpace(Vec2(model()->getBone("h_eye_1")->getBoneData()->x, y));
+        const Vec2 right = model()->convertToWorldSpace(Vec2(model()->getBone("h_eye_2")->getBoneData()->x, y));
+        const Vec2 nose = model()->convertToWorldSpace(Vec2(0, y));
+        for (const Vec2& under : {left, right})
+            EXPECT_GT(seen(under).distance(skinOf(id)), 30)
+                << "model " << id + 1 << ": no shadow under the eye at " << under.x;
+        EXPECT_LE(seen(nose).distance(skinOf(id)), 12) << "model " << id + 1 << ": a shadow over her nose";
+        // Back and forth under both eyes for three seconds.
+        pull(tool(6, 1), left);
+        for (int k = 0; k < 60; ++k) {
+            const double f = (k % 15) / 14.0, along = (k / 15) % 2 ? 1 - f : f;
+            finger = left + (right - left) * along + Vec2(0, k % 2 ? 3 : -3);
+            h->touchMove(finger.x, finger.y);
+            h->advance(0.05);
+        }
+        release();
+        h->advance(0.5);
+        for (const Vec2& under : {left, right})
+            EXPECT_LE(seen(under).distance(skinOf(id)), 12)
+                << "model " << id + 1 << ": the shadow under the eye at " << under.x << " stays";
+    }
 }
 
 TEST_F(SpaShippedTest, AMaskToolShowsBothHalvesAndTheGapOfTheOneInHand) {
