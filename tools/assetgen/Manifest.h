@@ -80,7 +80,9 @@
 //                      it a tub (colour T) seen from a little above, its opening
 //                      an ellipse of water (colour W) in its rim; placed for a
 //                      768x1152 background round the 640x960 design box, the
-//                      water's middle at design (320, 150), 544x240
+//                      water's middle at design (320, 150), 544x320; its front
+//                      wall rises to design y 200, so the water and the rim
+//                      are seen above that line only
 //     cloud C          a flat-bottomed cloud of four puffs, unlabelled (sky scenery)
 //     sign C T R       a signboard of colour C across the top T per cent, on two
 //                      wooden posts down the sides to the bottom edge, with a rail
@@ -99,6 +101,9 @@
 //                      clasp, a darker rim
 //     arrow C N        a rounded button like round with a bold arrow on its face
 //                      instead of a label, pointing up (N 1) or down (2)
+//     cap C P          the top of an ellipse filling the picture: its rows
+//                      down to P per cent of the height, the rest clear (water
+//                      seen above the front wall of a tub)
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

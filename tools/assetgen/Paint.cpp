@@ -368,10 +368,15 @@ Canvas paint(const Entry& e) {
             const double sx = W / 768, sy = H / 1152;
             const double cx = (320 + 64) * sx, cy = (1056 - 150) * sy;
             const Rgba tub = e.colours[2], water = e.colours[3];
-            box(wk, darker(tub, 0.9f), (30 + 64) * sx, cy, (610 + 64) * sx, H);  // the front, down to the floor
-            ellipse(wk, darker(tub, 0.8f), cx, cy, 292 * sx, 137 * sy);       // the rim's edge
-            ellipse(wk, tub, cx, cy, 290 * sx, 135 * sy);                      // the rim
-            ellipse(wk, water, cx, cy, 272 * sx, 120 * sy);                    // the water
+            ellipse(wk, darker(tub, 0.8f), cx, cy, 292 * sx, 177 * sy);  // the rim's edge
+            ellipse(wk, tub, cx, cy, 290 * sx, 175 * sy);                 // the rim
+            ellipse(wk, water, cx, cy, 272 * sx, 160 * sy);               // the water
+            // The front wall stands up to design y 200, over the near part of
+            // the rim and the water: the water is seen above it, where a
+            // bath bomb dropped into the tub lands, and a lip tops it.
+            const double front = (1056 - 200) * sy;
+            box(wk, darker(tub, 0.9f), (30 + 64) * sx, front, (610 + 64) * sx, H);
+            box(wk, darker(tub, 0.8f), (30 + 64) * sx, front - 6 * sy, (610 + 64) * sx, front);
         }
         // Backgrounds are larger than the design box: keep the name inside it.
         labelH = std::min(H * 0.06, 32.0);
@@ -430,6 +435,14 @@ Canvas paint(const Entry& e) {
         const double rx = W * e.numbers[0] / 200.0;
         ellipse(wk, c0, e.look == "two" ? rx : W / 2, H / 2, rx, H / 2);
         ellipse(wk, c0, W - rx, H / 2, rx, H / 2);
+        labelled = false;
+    } else if (e.look == "cap") {
+        // The ellipse's rows down to the cut; below it the picture is clear.
+        const double cut = H * e.numbers[0] / 100.0;
+        fill(wk, c0, [&](double x, double y) {
+            const double dx = (x - W / 2) / (W / 2), dy = (y - H / 2) / (H / 2);
+            return y < cut && dx * dx + dy * dy <= 1.0;
+        });
         labelled = false;
     } else if (e.look == "arch") {
         const double ry = std::min(H, W * e.numbers[0] / 100.0);

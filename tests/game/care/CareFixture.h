@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -180,6 +182,32 @@ protected:
     void turnTo(ToolPageControl* toolBar, int page) {
         toolBar->scrollToPage(page - 1, true);
         h->advance(0.3);
+    }
+    // Where a tool's button shows its colour, clear of its rim, its name and
+    // a reward badge: a point near the top of its default picture, halfway
+    // across.
+    static engine::Vec2 buttonFace(Tool* t) {
+        engine::Node* picture = t->m_pDefaultImg;
+        return picture->convertToWorldSpace(
+            engine::Vec2(picture->getContentSize().width / 2, picture->getContentSize().height * 0.85));
+    }
+    // The tools of each page of `bar` tell apart at a glance: the colour the
+    // player sees at `spot` of each tool (its button's face unless told
+    // otherwise) is far from that of every other tool on the same page.
+    void expectToolsOfEachPageTellApart(ToolPageControl* bar,
+                                        const std::function<engine::Vec2(Tool*)>& spot = buttonFace) {
+        for (int page = 1; page <= bar->getPageCount(); ++page) {
+            turnTo(bar, page);
+            h->advance(1.0);  // a page's zoom or fading
+            const salon_test::DrawnFrame frame;
+            std::vector<salon_test::Pixel> seen;
+            for (int i = 1; Tool* t = bar->getTool(page, i); ++i) {
+                seen.push_back(frame.at(spot(t)));
+                for (int j = 1; j < i; ++j)
+                    EXPECT_GT(seen.back().distance(seen[j - 1]), 60)
+                        << "page " << page << ": tools " << j << " and " << i << " look alike";
+            }
+        }
     }
     static engine::Vec2 centreOf(engine::Node* n) {
         return n->convertToWorldSpace(engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));

@@ -442,3 +442,84 @@ TEST_F(BathAssetsTest, EachLitCandleIsTheColourOfItsButtonAndStandsOnTheRimOfThe
 
 }  // namespace
 }  // namespace care_test
+
+namespace care_test {
+namespace {
+
+// Where the player sees the tub's water, beside her in the tub: down the
+// columns 190 points either side of her middle, from the tops of the tool
+// buttons up, the lowest and the highest point of water seen in each.
+std::vector<Vec2> waterSeenBesideHer(ToolPageControl* bar, int page) {
+    const salon_test::Pixel water{0x8f, 0xd0, 0xee, 255};
+    double above = 0;
+    for (int i = 1; Tool* t = bar->getTool(page, i); ++i) above = std::max(above, salon_test::worldBox(t).getMaxY());
+    const salon_test::DrawnFrame frame;
+    std::vector<Vec2> out;
+    for (const double x : {130.0, 510.0}) {
+        double low = -1, high = -1;
+        for (double y = above + 2; y < 480; y += 1)
+            if (frame.at(Vec2(x, y)).distance(water) <= 12) {
+                if (low < 0) low = y;
+                high = y;
+            }
+        if (low < 0) continue;
+        out.push_back(Vec2(x, low + 2));
+        out.push_back(Vec2(x, high - 2));
+    }
+    return out;
+}
+
+// Each bath bomb turns the water the colour of its button: dropped in the
+// tub one after another, the water seen beside her is that colour.
+class BathWaterTest : public BathAssetsTest {
+protected:
+    // A new bath on the page of the bath bombs, the bar at rest.
+    bool openBombs() {
+        if (!start()) return false;
+        goPage(2);
+        h->advance(1.0);
+        return true;
+    }
+};
+
+TEST_F(BathWaterTest, EachBombTurnsTheWaterTheColourOfItsButton) {
+    ASSERT_TRUE(openBombs());
+    const std::vector<Vec2> water = waterSeenBesideHer(bath->getToolBar(), 2);
+    ASSERT_EQ(water.size(), 4u) << "no water seen beside her";
+    const Vec2 left = (water[0] + water[1]) / 2, right = (water[2] + water[3]) / 2;
+    for (int bomb = 1; bomb <= 4; ++bomb) {
+        const salon_test::Pixel button = salon_test::DrawnFrame().at(buttonFace(tool(2, bomb)));
+        pull(tool(2, bomb), left);
+        release();
+        h->advance(3.0);  // the old water out, the new one in, its flowers
+        for (const Vec2& at : {left, right})
+            EXPECT_LE(salon_test::DrawnFrame().at(at).distance(button), 30)
+                << "bomb " << bomb << ": the water at " << at.x << "," << at.y << " is not the colour of its button";
+    }
+}
+
+// Wherever the player sees the water beside her, from its lowest to its
+// highest point on either side, a bath bomb dropped there colours it.
+TEST_F(BathWaterTest, ABombDroppedWhereTheWaterIsSeenColoursIt) {
+    ASSERT_TRUE(openBombs());
+    const std::vector<Vec2> spots = waterSeenBesideHer(bath->getToolBar(), 2);
+    ASSERT_EQ(spots.size(), 4u) << "no water seen beside her";
+    for (const Vec2& at : spots) {
+        ASSERT_TRUE(openBombs());
+        const salon_test::Pixel before = salon_test::DrawnFrame().at(at);
+        pull(tool(2, 1), at);
+        release();
+        h->advance(3.0);
+        EXPECT_GT(salon_test::DrawnFrame().at(at).distance(before), 40)
+            << "a bomb dropped on the water at " << at.x << "," << at.y << " left it as it was";
+    }
+}
+
+// On every page the tools tell apart at a glance.
+TEST_F(BathAssetsTest, TheToolsOfEachPageTellApartAtAGlance) {
+    ASSERT_NE(start(), nullptr);
+    expectToolsOfEachPageTellApart(bath->getToolBar());
+}
+
+}  // namespace
+}  // namespace care_test

@@ -496,6 +496,17 @@ TEST_F(SpaMaskToolsSeenTest, AtRestEachMaskToolIsOneButtonWithItsTwoPadsAndNoFra
     }
 }
 
+// On every page the tools tell apart at a glance; the eye-mask tools, pale
+// buttons alike, by the pads they hold.
+TEST_F(SpaMaskToolsSeenTest, TheToolsOfEachPageTellApartAtAGlance) {
+    ASSERT_NE(start(), nullptr);
+    expectToolsOfEachPageTellApart(spa->getToolBar(), [this](Tool* t) {
+        for (int i = 1; i <= 3; ++i)
+            if (t == tool(5, i)) return padCentre(t, 1);
+        return buttonFace(t);
+    });
+}
+
 // A half carried onto her eye is seen there in the colour of the pads on
 // its button, with nothing written on it.
 TEST_F(SpaMaskToolsSeenTest, AMaskOnHerEyeLooksLikeThePadsOnItsButton) {
