@@ -37,6 +37,9 @@ inline void expectOnBothEars(engine::Node* earring, engine::Node* eyes, double r
     EXPECT_GT(seen.countInside(engine::Rect(middle.x - reach - 25, y, 50, h)), 0) << "none on her right ear";
     EXPECT_GT(seen.countInside(engine::Rect(middle.x + reach - 25, y, 50, h)), 0) << "none on her left ear";
     EXPECT_EQ(seen.countInside(engine::Rect(middle.x - 20, y, 40, h)), 0) << "an earring on her face";
+    // A drop, not an oval as big as her cheek: shorter than half the span
+    // of her two eyes.
+    EXPECT_LT(h, 0.5 * worldBox(eyes).size.width) << "the earrings are as big as her cheeks";
 }
 
 // Her blink as the player sees it: frames are stepped (stepFrame, once a
@@ -76,8 +79,8 @@ inline void expectWearsHair(const DrawnFrame& frame, engine::Node* model, const 
                                                 {-68, 280}, {68, 280},  {-68, 320}, {68, 320}};
     for (const auto& [x, y] : inHair) {
         const Pixel p = seen(x, y);
-        EXPECT_LE(p.distance(hair), kSame) << "her hair at (" << x << ", " << y << ") shows " << text(p)
-                                           << " instead of " << text(hair);
+        EXPECT_LE(p.distance(hair), kSame)
+            << "her hair at (" << x << ", " << y << ") shows " << text(p) << " instead of " << text(hair);
     }
     int beyond = 0;
     for (double x = 82; x <= 140; x += 2)
@@ -115,8 +118,8 @@ inline void expectWithinHerFigure(engine::Node* body, const std::vector<engine::
     std::string first;
     for (const auto& [y, span] : cloth) {
         auto at = figure.find(y);
-        const bool fits = at != figure.end() && span.first >= at->second.first - slack &&
-                          span.second <= at->second.second + slack;
+        const bool fits =
+            at != figure.end() && span.first >= at->second.first - slack && span.second <= at->second.second + slack;
         if (fits) continue;
         if (++outside == 1)
             first = "row " + std::to_string(y) + ": " + std::to_string(span.first) + " to " +

@@ -26,6 +26,8 @@
 //                      (a pair of cheeks painted from a bone on the left one)
 //     two C P          two ellipses of the full height, each P per cent of the width,
 //                      at the two ends, clear between (two eyes)
+//     eyes C P         two open eyes like "two", each a white with an iris of colour C
+//                      and a dark pupil in its middle
 //     twin C P         the same two, the first centred on the picture's middle and its
 //                      twin at the right end, the left clear (a left earring's picture
 //                      that brings the right one along, on the left ear's bone)

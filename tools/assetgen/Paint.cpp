@@ -444,6 +444,18 @@ Canvas paint(const Entry& e) {
             return y < cut && dx * dx + dy * dy <= 1.0;
         });
         labelled = false;
+    } else if (e.look == "eyes") {
+        // Two open eyes at the two ends, each P per cent of the width and
+        // the picture's full height: the white, the iris of colour C in its
+        // middle (a little over half the white's width, all of its height)
+        // and a dark pupil, the eyes the make-up's close-up face has.
+        const double rx = W * e.numbers[0] / 200.0;
+        for (double cx : {rx, W - rx}) {
+            ellipse(wk, Rgba{250, 250, 250, 255}, cx, H / 2, rx, H / 2);
+            ellipse(wk, c0, cx, H / 2, rx * 0.55, H / 2);
+            ellipse(wk, darker(c0, 0.45f), cx, H / 2, rx * 0.22, H * 0.22);
+        }
+        labelled = false;
     } else if (e.look == "arch") {
         const double ry = std::min(H, W * e.numbers[0] / 100.0);
         ellipse(wk, c0, W / 2, ry, W / 2, ry);

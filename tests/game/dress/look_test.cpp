@@ -210,6 +210,20 @@ TEST_P(DressLookTest, HerEyesReadAsTwoEyes) {
             << "the eyes' picture runs across between her eyes";
         EXPECT_GT(seen.countInside(Rect(middle.x - 40, box.getMinY(), 30, tall)), 0) << "no left eye";
         EXPECT_GT(seen.countInside(Rect(middle.x + 10, box.getMinY(), 30, tall)), 0) << "no right eye";
+        // An eye as the make-up's close-up shows it: wider than tall, its
+        // white around the iris.
+        std::vector<Vec2> left;
+        for (const Vec2& p : seen.points())
+            if (p.x < middle.x) left.push_back(p);
+        const Rect leftEye = salon_test::boxAround(left);
+        EXPECT_GT(leftEye.size.width, leftEye.size.height) << "her eye is taller than wide";
+        const DrawnFrame frame;
+        int white = 0;
+        for (const Vec2& p : left) {
+            const Pixel c = frame.at(p);
+            if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+        }
+        EXPECT_GT(white, static_cast<int>(left.size()) / 5) << "no white in her eye";
     }
 }
 

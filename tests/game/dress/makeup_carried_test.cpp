@@ -5,6 +5,8 @@
 // model on, and in each drawn frame the paint (the pixels that change when
 // the two make-up pictures are hidden) lies on her face: lips on the mouth,
 // the shadow on the eye, the blusher on the cheek of the same side.
+#include <algorithm>
+
 #include "ShippedFixture.h"
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolPageControl.h"
@@ -24,6 +26,7 @@ struct Case {
     const char* what;
     int page, tool;           // the make-up tool
     const char* paintedBone;  // the make-up model's bone it paints
+    double rubW, rubH;        // how far the stroke rubs about the bone
     Feature feature;
     int model;
 };
@@ -36,8 +39,10 @@ protected:
         return b ? b->getDisplayRenderNode() : nullptr;
     }
 
-    // Drags the tool out of the bar onto `at` and rubs it to and fro there.
-    void paintWith(Tool* tool, const Vec2& at) {
+    // Drags the tool out of the bar onto `at` and rubs it to and fro there,
+    // `rubW` points either side and, row by row, `rubH` points above and
+    // below.
+    void paintWith(Tool* tool, const Vec2& at, double rubW, double rubH) {
         ASSERT_NE(tool, nullptr);
         const Vec2 from = centreOf(tool);
         h->touchDown(from.x, from.y);
@@ -45,13 +50,16 @@ protected:
         h->touchMove(out.x, out.y);
         for (int i = 1; i <= 8; ++i) {
             const double f = i / 8.0;
-            h->touchMove(out.x + (at.x - 12 - out.x) * f, out.y + (at.y - out.y) * f);
+            h->touchMove(out.x + (at.x - rubW - out.x) * f, out.y + (at.y - out.y) * f);
         }
-        for (int i = 0; i < 3; ++i) {
-            h->touchMove(at.x + 12, at.y);
-            h->touchMove(at.x - 12, at.y);
+        for (double dy = -rubH; dy <= rubH + 0.01; dy += std::max(rubH / 3, 1.0)) {
+            for (int i = 0; i < 3; ++i) {
+                h->touchMove(at.x + rubW, at.y + dy);
+                h->touchMove(at.x - rubW, at.y + dy);
+            }
+            if (rubH == 0) break;
         }
-        h->touchUp(at.x - 12, at.y);
+        h->touchUp(at.x - rubW, at.y);
         h->step();
     }
 
@@ -83,9 +91,14 @@ protected:
         switch (feature) {
             case Feature::kMouth:
                 EXPECT_TRUE(mouth.containsPoint(p));
+                // Lips painted all over cover hers: no rim of her own lips
+                // shows around them.
+                EXPECT_LT(salon_test::ScreenChange({lips}).count(), paint.count() / 10)
+                    << "her own lips show around the painted ones";
                 break;
             case Feature::kLeftEye:
-                EXPECT_TRUE(eyeBand.containsPoint(p));
+                // On the eye or on the lid just above it.
+                EXPECT_TRUE(Rect(eyeBand.origin, Size(eyeBand.size.width, 2 * eyeBand.size.height)).containsPoint(p));
                 EXPECT_LT(p.x, eyeBand.getMidX());
                 break;
             case Feature::kLeftCheek:
@@ -118,7 +131,7 @@ TEST_P(MakeUpCarriedTest, PaintedMakeUpLandsOnHerFaceInTheDressUpAndThePhoto) {
     const Vec2 at = face->convertToWorldSpace(Vec2(place.tx, place.ty));
     bar->scrollToPage(c.page - 1, true);
     h->advance(0.3);
-    paintWith(bar->getTool(c.page, c.tool), at);
+    paintWith(bar->getTool(c.page, c.tool), at, c.rubW, c.rubH);
     h->advance(0.3);
     bar->scrollToPage(9, true);
     h->advance(0.3);
@@ -140,9 +153,9 @@ TEST_P(MakeUpCarriedTest, PaintedMakeUpLandsOnHerFaceInTheDressUpAndThePhoto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, MakeUpCarriedTest,
-                         testing::Values(Case{"lips", 7, 1, "lip_gross", Feature::kMouth, 0},
-                                         Case{"shadow", 3, 1, "eye_shadow_1", Feature::kLeftEye, 1},
-                                         Case{"blusher", 5, 1, "blusher_1", Feature::kLeftCheek, 3}),
+                         testing::Values(Case{"lips", 7, 1, "lip_gross", 50, 18, Feature::kMouth, 0},
+                                         Case{"shadow", 3, 1, "eye_shadow_1", 12, 0, Feature::kLeftEye, 1},
+                                         Case{"blusher", 5, 1, "blusher_1", 12, 0, Feature::kLeftCheek, 3}),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -48,8 +48,9 @@ constexpr int kSame = 6;  // colour distance within which two colours are one
 // from its top-left corner: the fringe over her forehead and her left eye.
 const Vec2 kFringe(0.5, 0.122), kEye(0.443, 0.173);
 const Vec2 kMiddle(0.5, 0.5);
-// The left one of the two eyes of the dress-up and photo model's eye picture.
-const Vec2 kLeftOfTwo(0.135, 0.5);
+// The iris of the left one of the two eyes of the dress-up and photo model's
+// eye picture (beside its dark pupil).
+const Vec2 kLeftOfTwo(0.09, 0.5);
 
 // The bone's picture, or null.
 Sprite* skinOf(Armature* model, const std::string& bone) {
