@@ -46,6 +46,9 @@
 //                      dress; a clear H leaves her head bare for a worn hair; with all
 //                      of T B S M she wears top T, bottom B, shoes S and lips M instead
 //                      of the pink dress and red lips
+//     plate C [I]      a name plate: a rounded face C with a darker rim and the label
+//                      written as big as the plate holds, in ink I (dark or light
+//                      against C when left out)
 //     regions C1 C2..  vertical bands of the colours inside a transparent margin
 //     panels C N       the outlines (colour C) of the N bands "regions" fills
 //                      in a picture of the same size, so paint kept to the

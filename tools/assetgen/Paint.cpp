@@ -75,7 +75,9 @@ void roundRect(Work& wk, Rgba c, double x0, double y0, double x1, double y1, dou
 // on (cx, cy) in a box of maxWidth x maxHeight. The size shrinks until the
 // text fits the box: lines wrap between words only (a word too wide for the
 // box never breaks across two lines), and all the lines fit its height.
-engine::Label* fittedLabel(const std::string& s, double maxWidth, double maxHeight) {
+// The writing is at most `largest` pixels high, less when it must shrink to
+// fit the box.
+engine::Label* fittedLabel(const std::string& s, double maxWidth, double maxHeight, double largest = 48) {
     std::vector<std::string> words;
     for (size_t at = 0; at < s.size();) {
         size_t end = s.find(' ', at);
@@ -84,7 +86,7 @@ engine::Label* fittedLabel(const std::string& s, double maxWidth, double maxHeig
         at = end + 1;
     }
     double size = std::min(maxHeight * 0.8, 1.7 * maxWidth / std::max<size_t>(s.size(), 1));
-    size = std::clamp(size, 7.0, 48.0);
+    size = std::clamp(size, 7.0, std::max(7.0, largest));
     for (;; size = std::max(7.0, size - std::max(0.5, size * 0.06))) {
         bool fits = true;
         for (const std::string& w : words) {
@@ -100,9 +102,10 @@ engine::Label* fittedLabel(const std::string& s, double maxWidth, double maxHeig
     }
 }
 
-void text(Work& wk, const std::string& s, double cx, double cy, double maxWidth, double maxHeight, Rgba colour) {
+void text(Work& wk, const std::string& s, double cx, double cy, double maxWidth, double maxHeight, Rgba colour,
+          double largest = 48) {
     if (s.empty() || maxWidth < 6 || maxHeight < 6) return;
-    engine::Label* label = fittedLabel(s, maxWidth, maxHeight);
+    engine::Label* label = fittedLabel(s, maxWidth, maxHeight, largest);
     if (!label) return;
     engine::Texture2D* t = label->getTexture();
     int tw = t->getPixelsWide(), th = t->getPixelsHigh();
@@ -344,7 +347,7 @@ Canvas paint(const Entry& e) {
     Rgba c0 = e.colours.empty() ? Rgba{255, 255, 255, 255} : e.colours[0];
     Rgba labelInk = ink(c0);
     bool labelled = !e.label.empty();
-    double labelCy = H / 2, labelW = W - 6, labelH = H * 0.4;
+    double labelCy = H / 2, labelW = W - 6, labelH = H * 0.4, labelLargest = 48;
 
     if (e.look == "rect") {
         box(wk, c0, 0, 0, W, H);
@@ -506,6 +509,16 @@ Canvas paint(const Entry& e) {
         labelInk = Rgba{255, 255, 255, 255};
         labelH = std::min(H * 0.06, 40.0);
         labelW = W * 0.45;
+    } else if (e.look == "plate") {
+        // A name plate: a light face with a darker rim, and writing as big
+        // as the plate holds, so it reads from afar.
+        const double r = std::min(W, H) * 0.3, b = std::max(1.0, std::min(W, H) / 14);
+        roundRect(wk, darker(c0, 0.7f), 0, 0, W, H, r);
+        roundRect(wk, c0, b, b, W - b, H - b, r - b);
+        labelW = W - 2 * (b + H * 0.06);
+        labelH = H - 2 * (b + H * 0.06);
+        labelLargest = labelH;
+        labelInk = e.colours.size() > 1 ? e.colours[1] : ink(c0);
     } else if (e.look == "regions") {
         const int n = static_cast<int>(e.colours.size());
         for (int i = 0; i < n; ++i) {
@@ -735,7 +748,7 @@ Canvas paint(const Entry& e) {
     } else if (e.look == "clear") {
         labelled = false;
     }
-    if (labelled) text(wk, e.label, W / 2, labelCy, labelW, labelH, labelInk);
+    if (labelled) text(wk, e.label, W / 2, labelCy, labelW, labelH, labelInk, labelLargest);
 
     Canvas out;
     out.width = e.width;

@@ -1,7 +1,7 @@
 // The writing on the placeholder buttons and round icons stays on them:
-// every label assetgen writes across a "round", "ellipse" or "disc" picture of the
-// manifest (the bar's buttons, the home screen's, the more-games icons,
-// the tools and items) lies on the picture's face, clear of its rim and of
+// every label assetgen writes across a "round", "ellipse", "disc" or "plate" picture of
+// the manifest (the bar's buttons, the home screen's, the models' name plates, the
+// more-games icons, the tools and items) lies on the picture's face, clear of its rim and of
 // the transparent outside, and no word is broken across two lines. The
 // writing is found as the player would see it: the picture drawn with its
 // label against the same picture drawn without.
@@ -95,7 +95,8 @@ TEST_P(EveryLabelledPicture, KeepsItsWritingOnItsFace) {
     std::string faults;
     int labelled = 0, checked = 0;
     for (const assetgen::Entry& e : m.entries) {
-        if (e.label.empty() || (e.look != "round" && e.look != "ellipse" && e.look != "disc")) continue;
+        if (e.label.empty() || (e.look != "round" && e.look != "ellipse" && e.look != "disc" && e.look != "plate"))
+            continue;
         if (labelled++ % kParts != GetParam()) continue;
         ++checked;
         const std::string fault = labelFault(e);

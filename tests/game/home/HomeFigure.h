@@ -15,6 +15,9 @@ namespace home_test {
 // dress's middle line, a fifth of the way from its top (228 of 900 points
 // down) to its hem (648).
 constexpr double kFaceDown = 0.18;
+// Her chin, the foot of her head (228 of 900 points down); her long hair
+// reaches a little lower at her sides.
+constexpr double kChinDown = 228.0 / 900;
 constexpr double kChestDown = (228 + (648 - 228) / 5.0) / 900;
 
 // Model n's figure picture, or null.

@@ -204,6 +204,40 @@ TEST_P(HomeLayout, EveryModelIsSeenWholeAndNothingCoversHer) {
     }
 }
 
+// Each model's name is written on her, big enough for a child to read at a
+// glance: dark writing below her face (none of it over her face or hair),
+// whole on the screen, on every frame size. (Nothing lies over her: the
+// test above.)
+TEST_P(HomeLayout, EachModelsNameIsBigAndClearOfHerFace) {
+    HomeScene* h0 = home();
+    ASSERT_NE(h0, nullptr);
+    h->advance(4.0);  // the title's burst has flown by
+    const Pixel ink{80, 20, 60, 255};
+    constexpr double kReadable = 18;  // points from the top to the foot of her name's capital
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const DrawnFrame seen;
+    ASSERT_TRUE(seen.valid());
+    for (int n = 1; n <= kHomeModelCount; ++n) {
+        SCOPED_TRACE("model " + std::to_string(n));
+        ASSERT_NE(home_test::homeFigure(h0, n), nullptr);
+        const Vec2 topLeft = home_test::onFigure(h0, n, 0, 0), bottomRight = home_test::onFigure(h0, n, 1, 1);
+        const double chin = home_test::onFigure(h0, n, 0.5, home_test::kChinDown).y;
+        // The dark writing on her figure, as seen.
+        std::vector<Vec2> name;
+        for (double y = bottomRight.y; y <= topLeft.y; y += 0.5)
+            for (double x = topLeft.x; x <= bottomRight.x; x += 0.5)
+                if (seen.at(Vec2(x, y)).distance(ink) <= 12) name.emplace_back(x, y);
+        ASSERT_GT(name.size(), 0u) << "no dark writing on her";
+        const Rect box = salon_test::boxAround(name);
+        EXPECT_LT(box.getMaxY(), chin - 4) << "her name reaches up to her face: its top at " << box.getMaxY()
+                                           << ", her chin at " << chin;
+        EXPECT_GE(box.size.height, kReadable) << "her name is " << box.size.height << " points high";
+        EXPECT_TRUE(salon_test::inside(box, Rect(0, 0, visible.width, visible.height)))
+            << "her name from (" << box.getMinX() << ", " << box.getMinY() << ") to (" << box.getMaxX() << ", "
+            << box.getMaxY() << ") is cut by the screen's edge";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, HomeLayout, ::testing::ValuesIn(salon_test::kScreenFrames), salon_test::frameName);
 
 }  // namespace

@@ -123,6 +123,39 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
     EXPECT_GT(same, 0.98 * all) << same << " of " << all << " mailed pixels as on the screen";
 }
 
+// The open panel's four star buttons are four colours a child tells apart
+// at a glance, and none of them looks like the light that runs over them.
+TEST_P(PhotoScreenTest, TheFourStarButtonsShowFourDifferentColours) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    openPanel(p);
+    // The light comes 0.8 s after the panel has opened; before it, each
+    // button shows its own colour; then the first one is lit.
+    salon_test::Pixel face[4];
+    {
+        const salon_test::DrawnFrame seen;
+        ASSERT_TRUE(seen.valid());
+        for (int n = 1; n <= 4; ++n) {
+            Widget* star = find(p->getChoosePanel(), ("btn_people_" + std::to_string(n)).c_str());
+            ASSERT_NE(star, nullptr);
+            // Left of the middle, clear of its rim and of its writing.
+            const engine::Size s = star->getContentSize();
+            face[n - 1] = seen.at(star->convertToWorldSpace(Vec2(s.width * 0.12, s.height * 0.5)));
+        }
+    }
+    h->advance(0.8);
+    ASSERT_EQ(PhotoScene::s_nHighlightIndex, 2);
+    Widget* first = find(p->getChoosePanel(), "btn_people_1");
+    const engine::Size s = first->getContentSize();
+    const salon_test::DrawnFrame litFrame;
+    const salon_test::Pixel lit = litFrame.at(first->convertToWorldSpace(Vec2(s.width * 0.12, s.height * 0.5)));
+    for (int m = 0; m < 4; ++m) {
+        EXPECT_GT(face[m].distance(lit), 60) << "star " << m + 1 << " looks lit";
+        for (int n = m + 1; n < 4; ++n)
+            EXPECT_GT(face[m].distance(face[n]), 60) << "stars " << m + 1 << " and " << n + 1 << " look alike";
+    }
+}
+
 // Each time a superstar is chosen the otter jumps to one of its five places;
 // at none of them does a button of the screen lie over it. (Behind her and
 // the superstar it may peek out: that is its photo bomb.)
