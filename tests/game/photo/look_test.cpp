@@ -1,7 +1,7 @@
 // What the player sees of the photo scene on the shipped asset set, on a
 // short and two tall phone frames and with each of the four models: the
 // chosen superstar is seen beside her rather than behind her, with nothing
-// written on her and legs that show, the mascot stays whole on the screen,
+// written on her and legs that show (hers too, with the palest model), the mascot stays whole on the screen,
 // the star tiles stand clear of their panel's rim, the hint hand points at
 // the star button it hints at, and her earring hangs on both ears.
 #include <tuple>
@@ -157,6 +157,29 @@ TEST_P(PhotoLookTest, EachSuperstarIsDrawnWithoutWritingAndWithLegsThatShow) {
             const salon_test::Pixel leg = frame.at(point(fx, 0.86)), ground = behind.at(point(fx, 0.86));
             EXPECT_GE(leg.distance(ground), 60) << "her leg at " << fx << " is hardly seen against the background";
         }
+    }
+}
+
+// Her lower legs stand out against the photo's background with every
+// model, the palest one too, instead of melting into it (on the screen and
+// so in the photo).
+TEST_P(PhotoLookTest, HerLegsShowAgainstTheBackground) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    auto* figure = dynamic_cast<engine::Sprite*>(display(p, "f_model"));
+    ASSERT_NE(figure, nullptr);
+    const engine::Size size = figure->getContentSize();
+    auto point = [&](double fx, double fy) {
+        return figure->convertToWorldSpace(Vec2(size.width * fx, size.height * (1 - fy)));
+    };
+    const salon_test::DrawnFrame frame;
+    p->getModel()->setVisible(false);
+    const salon_test::DrawnFrame behind;
+    p->getModel()->setVisible(true);
+    ASSERT_TRUE(frame.valid() && behind.valid());
+    for (double fx : {0.445, 0.555}) {
+        const salon_test::Pixel leg = frame.at(point(fx, 0.86)), ground = behind.at(point(fx, 0.86));
+        EXPECT_GE(leg.distance(ground), 60) << "her leg at " << fx << " is hardly seen against the background";
     }
 }
 
