@@ -11,8 +11,11 @@
 #include <algorithm>
 
 #include "engine/platform/UserDefault.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
 #include "other/TargetMoveItem.h"
+#include "other/UtilSet.h"
 #include "scene/HIDDScene.h"
 #include "support/DrawnFrame.h"
 #include "support/MapButtons.h"
@@ -176,6 +179,121 @@ TEST_P(ShippedHidd, AThingCarriedLooksAsItDoesAtRest) {
         h->advance(0.5);  // back at its place
     }
 }
+
+// Plays the game as a child does: the story tapped away, then each thing
+// asked for dragged from where it is seen into the middle of the bag.
+class ShippedHiddPlay : public ShippedHidd {
+protected:
+    HIDDScene* startPlaying() {
+        UserDefault::getInstance()->setBoolForKey("hidd_first", false);
+        HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.0);
+        if (!game) return nullptr;
+        h->tap(320, 480);  // the story goes; the bubble grows, then the icon
+        h->advance(2.5);
+        return game;
+    }
+    TargetRectMoveItem* asked(HIDDScene* game) const {
+        for (TargetRectMoveItem* item : game->getItems())
+            if (item->getTag() == game->getCurrentTask()) return item;
+        return nullptr;
+    }
+    Node* bagPart(HIDDScene* game, const char* name) const {
+        return UtilSet::getInstance()->findViewByName(game->getPanel(), name);
+    }
+    // Where the bag is seen: its open part and its front.
+    Rect seenBag(HIDDScene* game) const {
+        return ScreenChange({bagPart(game, "bag_2"), bagPart(game, "bag_1")}).bounds();
+    }
+    // Drops the thing asked for into the bag; returns it, still flying.
+    TargetRectMoveItem* dropAsked(HIDDScene* game) {
+        TargetRectMoveItem* thing = asked(game);
+        if (!thing) return nullptr;
+        const Rect from = worldBox(thing), bag = seenBag(game);
+        h->drag(Vec2(from.getMidX(), from.getMidY()), Vec2(bag.getMidX(), bag.getMidY()));
+        return thing;
+    }
+};
+
+// A thing found flies over the middle of the bag and drops into it there,
+// and the sparkle of the find shines on the bag, not beside it.
+TEST_P(ShippedHiddPlay, AFoundThingDropsIntoTheMiddleOfTheBag) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    const Rect bag = seenBag(game);
+    ASSERT_GT(bag.size.width, 0);
+    TargetRectMoveItem* thing = dropAsked(game);
+    ASSERT_NE(thing, nullptr) << "task " << game->getCurrentTask();
+    thing->retain();
+    h->advance(0.5);  // the flight is over: the thing stands above the bag
+    const ScreenChange flown({thing});
+    ASSERT_GT(flown.count(), 0);
+    EXPECT_NEAR(flown.bounds().getMidX(), bag.getMidX(), 10)
+        << "the thing across " << flown.bounds().getMinX() << ".." << flown.bounds().getMaxX() << ", the bag "
+        << bag.getMinX() << ".." << bag.getMaxX();
+    Node* parent = thing->getParent();
+    thing->release();
+    ASSERT_NE(parent, nullptr);
+    h->advance(0.55);  // it has dropped in; the sparkle starts
+    ParticleSystem* bling = nullptr;
+    for (Node* child : parent->getChildren())
+        if (auto* p = dynamic_cast<ParticleSystem*>(child)) bling = p;
+    ASSERT_NE(bling, nullptr);
+    const Vec2 at = parent->convertToWorldSpace(bling->getPosition());
+    EXPECT_NEAR(at.x, bag.getMidX(), 10) << "the sparkle at " << at.x << ", the bag " << bag.getMinX() << ".."
+                                         << bag.getMaxX();
+    EXPECT_TRUE(bag.containsPoint(at)) << "the sparkle at " << at.x << " " << at.y;
+}
+
+// When the last thing is in the bag the well-done pop-up dims the whole
+// screen, the bar above the room included, and stands in its middle; only
+// its own buttons answer.
+TEST_P(ShippedHiddPlay, TheWellDonePopUpCoversTheWholeScreen) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    for (int found = 0; found < 9; ++found) {
+        SCOPED_TRACE("find " + std::to_string(found + 1));
+        ASSERT_NE(dropAsked(game), nullptr) << "task " << game->getCurrentTask();
+        h->advance(1.1);  // the flight
+        h->advance(0.6);  // the next icon
+    }
+    ASSERT_TRUE(game->getRemainingTasks().empty());
+    h->advance(3.5);  // the bag closes; the pop-up comes
+    auto* pop = dynamic_cast<ui::Widget*>(game->getChildByTag(0));
+    ASSERT_NE(pop, nullptr);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const ScreenChange dimmed({pop});
+    for (const Vec2& corner : {Vec2(2, 2), Vec2(visible.width - 2, 2), Vec2(2, visible.height - 2),
+                               Vec2(visible.width - 2, visible.height - 2)})
+        EXPECT_GT(dimmed.countInside(Rect(corner.x - 2, corner.y - 2, 4, 4)), 0)
+            << "not dimmed at " << corner.x << " " << corner.y;
+    Node* again = UtilSet::getInstance()->findViewByName(pop, "btn_reset");
+    Node* map = UtilSet::getInstance()->findViewByName(pop, "btn_map");
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(map, nullptr);
+    const Rect a = worldBox(again), m = worldBox(map);
+    EXPECT_NEAR((a.getMidX() + m.getMidX()) / 2, visible.width / 2, 20);
+    Node* boardPicture = UtilSet::getInstance()->findViewByName(pop, "hidd_pop_board");
+    const Rect board = ScreenChange({boardPicture}).bounds();
+    EXPECT_NEAR(board.getMidY(), visible.height / 2, 20) << "the board up " << board.getMinY() << ".."
+                                                         << board.getMaxY();
+    // The map button above the room lies under the dimming: a tap on it
+    // does nothing.
+    Node* ownMap = game->getChildByName("btnMap");
+    ASSERT_NE(ownMap, nullptr);
+    const Rect o = worldBox(ownMap);
+    h->tap(o.getMidX(), o.getMidY());
+    h->advance(0.5);
+    EXPECT_EQ(runningLayer<HIDDScene>(), game);
+    // Its own "again" starts a new game.
+    h->tap(a.getMidX(), a.getMidY());
+    h->step();
+    HIDDScene* next = runningLayer<HIDDScene>();
+    EXPECT_NE(next, nullptr);
+    EXPECT_NE(next, game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShippedHiddPlay, ::testing::ValuesIn(salon_test::kScreenFrames),
+                         salon_test::frameName);
 
 // The bar's map button and the game's own beside it (the bar drops beside
 // it for a banner) are the same button to a child: alike, and both go to
