@@ -244,6 +244,73 @@ TEST_P(ShippedHiddPlay, AFoundThingDropsIntoTheMiddleOfTheBag) {
     EXPECT_TRUE(bag.containsPoint(at)) << "the sparkle at " << at.x << " " << at.y;
 }
 
+// A found thing goes into the bag: as it drops it goes in behind the bag's
+// front, and none of it is seen falling out below the bag to the bottom of
+// the screen.
+TEST_P(ShippedHiddPlay, AFoundThingGoesInBehindTheBagsFront) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    Node* front = bagPart(game, "bag_1");
+    ASSERT_NE(front, nullptr);
+    const Rect seenFront = ScreenChange({front}).bounds();
+    TargetRectMoveItem* thing = dropAsked(game);
+    ASSERT_NE(thing, nullptr) << "task " << game->getCurrentTask();
+    thing->retain();
+    h->advance(0.5);  // over the bag
+    h->advance(0.4);  // nearly all the way down
+    ASSERT_NE(thing->getParent(), nullptr) << "the thing is gone before it has dropped";
+    const ScreenChange seen({thing});
+    thing->release();
+    EXPECT_EQ(seen.countInside(Rect(0, 0, 640, seenFront.getMaxY())), 0)
+        << "the thing is seen over the bag's front, down to " << seen.bounds().getMinY();
+}
+
+// What is seen of the bag above its front is the bag's own colour: no
+// word cut in half by the front shows there.
+TEST_P(ShippedHiddPlay, NoHalfWordShowsOnTheBagAboveItsFront) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    const Rect bag = ScreenChange({bagPart(game, "bag_2")}).bounds();
+    const Rect front = ScreenChange({bagPart(game, "bag_1")}).bounds();
+    ASSERT_GT(bag.getMaxY(), front.getMaxY() + 40) << "no bag seen above its front";
+    // Inside its rim, from just above the front up to below its top.
+    const Rect open(bag.getMinX() + 26, front.getMaxY() + 2, bag.size.width - 52,
+                    bag.getMaxY() - 26 - (front.getMaxY() + 2));
+    const DrawnFrame seen;
+    const Pixel body = seen.at(Vec2(open.getMinX() + 2, open.getMidY()));
+    int marks = 0;
+    for (double y = open.getMinY(); y <= open.getMaxY(); y += 1)
+        for (double x = open.getMinX(); x <= open.getMaxX(); x += 1)
+            if (seen.at(Vec2(x, y)).distance(body) > 40) ++marks;
+    EXPECT_EQ(marks, 0) << "marks on the bag above its front";
+}
+
+// At the end the bag flies to the middle and its front rises to close it:
+// the front stays in sight over the bag the whole time, up to the pop-up.
+TEST_P(ShippedHiddPlay, TheBagsFrontIsSeenClosingTheBag) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    Node* front = bagPart(game, "bag_1");
+    ASSERT_NE(front, nullptr);
+    const double wholeFront = ScreenChange({front}).area();
+    ASSERT_GT(wholeFront, 0);
+    for (int found = 0; found < 9; ++found) {
+        SCOPED_TRACE("find " + std::to_string(found + 1));
+        ASSERT_NE(dropAsked(game), nullptr) << "task " << game->getCurrentTask();
+        h->advance(1.1);
+        h->advance(0.6);
+    }
+    ASSERT_TRUE(game->getRemainingTasks().empty());
+    // Flying, rising, risen, waiting for the pop-up.
+    double on = 0;
+    for (double step : {0.3, 0.3, 0.2, 0.7}) {
+        h->advance(step);
+        on += step;
+        EXPECT_GT(ScreenChange({front}).area(), wholeFront * 0.9) << "the bag's front hidden " << on << " s on";
+    }
+    ASSERT_EQ(game->getChildByTag(0), nullptr) << "the pop-up came early";
+}
+
 // When the last thing is in the bag the well-done pop-up dims the whole
 // screen, the bar above the room included, and stands in its middle; only
 // its own buttons answer.
