@@ -265,6 +265,34 @@ TEST_P(ShippedHiddPlay, AFoundThingGoesInBehindTheBagsFront) {
         << "the thing is seen over the bag's front, down to " << seen.bounds().getMinY();
 }
 
+// A thing carried across the task bubble or the bag stays in sight over
+// them, all of it, until it is let go.
+TEST_P(ShippedHiddPlay, AThingCarriedIsSeenOverTheBubbleAndTheBag) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->getTaskBubble(), nullptr);
+    const Rect bubble = ScreenChange({game->getTaskBubble()}).bounds();
+    const Rect front = ScreenChange({bagPart(game, "bag_1")}).bounds();
+    TargetRectMoveItem* thing = nullptr;  // one not asked for: it comes back
+    for (TargetRectMoveItem* item : game->getItems())
+        if (item->getTag() != game->getCurrentTask()) thing = item;
+    ASSERT_NE(thing, nullptr);
+    const Rect rest = worldBox(thing);
+    const double whole = ScreenChange({thing}).area();
+    ASSERT_GT(whole, 0);
+    for (const Rect& over : {bubble, front}) {
+        const Vec2 from(rest.getMidX(), rest.getMidY()), to(over.getMidX(), over.getMidY());
+        h->touchDown(from.x, from.y);
+        for (int k = 1; k <= 4; ++k) h->touchMove(from.x + (to.x - from.x) * k / 4, from.y + (to.y - from.y) * k / 4);
+        const Rect held = worldBox(thing);
+        ASSERT_LT(std::abs(held.getMidX() - to.x), 2) << "the thing did not follow the finger";
+        EXPECT_GT(ScreenChange({thing}).area(), whole * 0.95)
+            << "the thing is hidden carried to " << to.x << " " << to.y;
+        h->touchUp(to.x, to.y);
+        h->advance(0.6);  // back at its place (after a shake of the bag)
+    }
+}
+
 // What is seen of the bag above its front is the bag's own colour: no
 // word cut in half by the front shows there.
 TEST_P(ShippedHiddPlay, NoHalfWordShowsOnTheBagAboveItsFront) {
