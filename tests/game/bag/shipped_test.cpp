@@ -329,6 +329,46 @@ TEST_F(BagItems, EveryStickerLooksLikeItsIcon) {
     }
 }
 
+// A sticker's icon has the sticker's own shape: where the sticker's
+// picture is seen within the box around it, and where it leaves the bag
+// showing, the icon's picture is seen and not seen alike.
+TEST_F(BagItems, EveryStickersIconHasTheStickersShape) {
+    BagDesignScene* d = studio();
+    ASSERT_NE(d, nullptr);
+    // Fractions of the box around what is seen: its corners, the middle of
+    // each side, and its middle.
+    const Vec2 spots[] = {{0.1, 0.1}, {0.9, 0.1}, {0.1, 0.9}, {0.9, 0.9}, {0.5, 0.95},
+                          {0.05, 0.6}, {0.95, 0.6}, {0.5, 0.5}};
+    auto shape = [&](Node* n) {
+        const ScreenChange seen({n});
+        const Rect b = seen.bounds();
+        std::vector<bool> covered;
+        for (const Vec2& f : spots) {
+            const Vec2 at(b.getMinX() + b.size.width * f.x, b.getMinY() + b.size.height * f.y);
+            covered.push_back(seen.countInside(Rect(at.x - 1.5, at.y - 1.5, 3, 3)) > 0);
+        }
+        return covered;
+    };
+    for (const char* category : {"decorations", "nameplate"}) {
+        tapOn(listItem(d->getCategoryList(), category));
+        for (int n = 1; n <= 3; ++n) {
+            Node* icon = listItem(d->getItemPanel(), category, n);
+            ASSERT_NE(icon, nullptr) << category << " " << n;
+            const size_t before = d->getStickers().size();
+            tapOn(icon);
+            ASSERT_EQ(d->getStickers().size(), before + 1);
+            EditControl* sticker = d->getStickers().back();
+            ASSERT_NE(sticker->getContent(), nullptr);
+            const std::vector<bool> ofIcon = shape(icon), ofSticker = shape(sticker->getContent());
+            for (size_t k = 0; k < std::size(spots); ++k)
+                EXPECT_EQ(ofIcon[k], ofSticker[k]) << category << " " << n << " at " << spots[k].x << ", "
+                                                   << spots[k].y << " of the box: the sticker "
+                                                   << (ofSticker[k] ? "shows" : "leaves the bag") << " there";
+            sticker->removeFromParent();
+        }
+    }
+}
+
 TEST_F(BagItems, EveryPatternPaintsTheColourOfItsIcon) {
     BagDesignScene* d = studio();
     ASSERT_NE(d, nullptr);
