@@ -2,7 +2,8 @@
 // at a phone's frame and a tall one: drawn frames and the boxes of what is
 // on them. Her face has a mouth before any lipstick and the same eyes left
 // and right for every model; a lip colour's first stroke paints its own
-// colour; each blusher lays its own colour, the one it shows on the bar,
+// colour; lipstick and eye shadow lie as plain colour, nothing written in
+// them; each blusher lays its own colour, the one it shows on the bar,
 // on both cheeks; a picked hair frames her face in its card's colour; an eye colour
 // picked in the grid shows on both
 // eyes; the item grid shows whole cards in its panel, clear of the tool
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,61 @@ protected:
     MakeUpScene* s = nullptr;
 };
 
+// What a painted canvas lays over the plain part of what lies beneath it
+// (the colour most points under the box show without the paint): the
+// colours it gives the frame there, inside its painted area (two points
+// all round painted too, so the soft rim of a stroke is left out).
+struct PaintOver {
+    int points = 0;   // painted points over the plain part
+    int others = 0;   // of them, not in the one colour most of them show
+    Rgba colour{};    // that colour
+    Vec2 first;       // the first other one
+};
+
+PaintOver paintOver(Node* canvas, const Rect& box) {
+    PaintOver out;
+    canvas->setVisible(true);
+    const salon_test::DrawnFrame with;
+    canvas->setVisible(false);
+    const salon_test::DrawnFrame without;
+    canvas->setVisible(true);
+    auto key = [](const salon_test::Pixel& p) { return (p.r / 4) << 16 | (p.g / 4) << 8 | p.b / 4; };
+    auto painted = [&](const Vec2& p) { return with.at(p).distance(without.at(p)) > 6; };
+    std::vector<Vec2> inner;
+    for (double y = box.getMinY(); y <= box.getMaxY(); y += 1)
+        for (double x = box.getMinX(); x <= box.getMaxX(); x += 1) {
+            bool all = true;
+            for (int dy = -2; dy <= 2 && all; ++dy)
+                for (int dx = -2; dx <= 2 && all; ++dx) all = painted(Vec2(x + dx, y + dy));
+            if (all) inner.emplace_back(x, y);
+        }
+    auto mostCommon = [&](auto colourAt, const std::vector<Vec2>& at) {
+        std::map<int, int> counts;
+        for (const Vec2& p : at) ++counts[key(colourAt(p))];
+        int best = -1, n = 0;
+        for (const auto& [k, c] : counts)
+            if (c > n) best = k, n = c;
+        return best;
+    };
+    const int base = mostCommon([&](const Vec2& p) { return without.at(p); }, inner);
+    std::vector<Vec2> overBase;
+    for (const Vec2& p : inner)
+        if (key(without.at(p)) == base) overBase.push_back(p);
+    if (overBase.empty()) return out;
+    const int colour = mostCommon([&](const Vec2& p) { return with.at(p); }, overBase);
+    salon_test::Pixel one{};
+    for (const Vec2& p : overBase)
+        if (key(with.at(p)) == colour) one = with.at(p);
+    out.colour = rgba(one);
+    out.points = static_cast<int>(overBase.size());
+    for (const Vec2& p : overBase) {
+        if (with.at(p).distance(one) <= 6) continue;
+        if (out.others++ == 0) out.first = p;
+    }
+    return out;
+}
+
+
 TEST_P(ShippedScreens, HerMouthShowsBeforeAnyLipstick) {
     ASSERT_NE(enter(), nullptr);
     const Rgba mouth = middleOf("studio/animation/makeup/parts/mouth.png");
@@ -210,9 +267,47 @@ TEST_P(ShippedScreens, TheFirstLipStrokeShowsTheColourOfTheToolInHand) {
         }
         h->touchUp(lips.x + 30, lips.y);
         h->advance(0.5);
-        // Beside the shade's label.
+        // Towards the left end of her lips.
         const Rgba painted = onScreen(lips + Vec2(-28, 0));
         EXPECT_TRUE(near(painted, colour)) << painted << " " << colour;
+    }
+}
+
+// Lipstick and eye shadow lie on her face as plain colour: rubbed over the
+// whole of their place, nothing is written in them.
+TEST_P(ShippedScreens, PaintedMakeUpIsPlainColourWithNothingWrittenInIt) {
+    struct Case {
+        int page, place;
+        const char* bone;
+    };
+    for (const Case& c : {Case{7, 3, "lip_gross"}, Case{8, 6, "lip_gross"}, Case{3, 1, "eye_shadow_1"}}) {
+        SCOPED_TRACE(std::to_string(c.page) + "," + std::to_string(c.place));
+        ASSERT_NE(enter(), nullptr);
+        goPage(c.page);
+        Tool* tool = s->getToolBar()->getTool(c.page, c.place);
+        ASSERT_NE(tool, nullptr);
+        Node* canvas = s->getModel()->getBone(c.bone)->getDisplayRenderNode();
+        ASSERT_NE(canvas, nullptr);
+        // The canvas stands centred on its bone.
+        const Size size = canvas->getContentSize();
+        const Rect box(boneAt(c.bone).x - size.width / 2, boneAt(c.bone).y - size.height / 2, size.width, size.height);
+        const Vec2 from = centreOf(tool);
+        h->touchDown(from.x, from.y);
+        for (int i = 1; i <= 8; ++i) {
+            h->touchMove(from.x + (box.getMinX() - from.x) * i / 8, from.y + (box.getMinY() - from.y) * i / 8);
+            h->step();
+        }
+        for (double y = box.getMinY(); y <= box.getMaxY(); y += 3)
+            for (double x = box.getMinX(); x <= box.getMaxX(); x += 4) {
+                h->touchMove(x, y);
+                h->step();
+            }
+        h->touchUp(box.getMaxX(), box.getMaxY());
+        h->advance(0.5);
+        const PaintOver seen = paintOver(canvas, box);
+        EXPECT_GT(seen.points, 200);
+        EXPECT_EQ(seen.others, 0) << seen.others << " of " << seen.points << " painted points are not " << seen.colour
+                                  << ", the first at (" << seen.first.x << ", " << seen.first.y << ")";
     }
 }
 
