@@ -79,6 +79,25 @@ Rect worldBox(Node* n) {
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
+// The icon a grid card shows (beside the selection border and badges).
+Sprite* iconOn(Node* card) {
+    auto* item = dynamic_cast<MenuItemSprite*>(card);
+    if (!item || !item->getNormalImage()) return nullptr;
+    Sprite* picture = nullptr;
+    for (Node* child : item->getNormalImage()->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().find("/icon/") != std::string::npos)
+            picture = sprite;
+    }
+    return picture;
+}
+// A point of a labelled picture in its fill, above the label (in the
+// picture's own points).
+Vec2 aboveLabel(Node* picture) {
+    const Size size = picture->getContentSize();
+    return Vec2(size.width / 2, size.height * 0.85);
+}
+
 class ShippedScreens : public salon_test::JavaGameTest, public ::testing::WithParamInterface<Frame> {
 protected:
     salon_test::Harness::Options options() const override {
@@ -311,6 +330,41 @@ TEST_P(ShippedScreens, PaintedMakeUpIsPlainColourWithNothingWrittenInIt) {
     }
 }
 
+// An eye-shadow brush taken up after a shade is picked for it is seen in
+// hand in that shade: the colour of the picked card.
+TEST_P(ShippedScreens, AnEyeShadowBrushInHandShowsTheShadePickedForIt) {
+    ASSERT_NE(enter(), nullptr);
+    goPage(3);
+    const Vec2 eye = boneAt("eye_shadow_1");
+    for (const auto& [place, card] : {std::pair{1, 3}, std::pair{2, 2}, std::pair{1, 4}}) {
+        SCOPED_TRACE("brush " + std::to_string(place) + ", shade " + std::to_string(card));
+        Tool* brush = s->getToolBar()->getTool(3, place);
+        ASSERT_NE(brush, nullptr);
+        tap(brush);  // opens its grid
+        h->advance(0.6);
+        ASSERT_NE(s->getGridView(), nullptr);
+        ASSERT_GE(s->getGridView()->getMenu()->getChildrenCount(), static_cast<size_t>(card));
+        Node* item = s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(card - 1));
+        Sprite* icon = iconOn(item);
+        ASSERT_NE(icon, nullptr);
+        const Rgba shade = onScreen(icon->convertToWorldSpace(aboveLabel(icon)));
+        tap(item);
+        h->advance(0.3);
+        const Vec2 from = centreOf(brush);
+        h->touchDown(from.x, from.y);
+        for (int i = 1; i <= 8; ++i) {
+            h->touchMove(from.x + (eye.x - from.x) * i / 8, from.y + (eye.y - from.y) * i / 8);
+            h->step();
+        }
+        h->advance(0.3);
+        ASSERT_TRUE(brush->m_pUseImg->isVisible());
+        const Rgba inHand = onScreen(brush->m_pUseImg->convertToWorldSpace(aboveLabel(brush->m_pUseImg)));
+        EXPECT_TRUE(near(inHand, shade)) << inHand << " in hand, the card " << shade;
+        h->touchUp(eye.x, eye.y);
+        h->advance(1.0);
+    }
+}
+
 // Each of the eight blushers pulled from the bar lays its own colour on
 // both her cheeks: the colour of the tool in hand, as translucent blush over
 // her skin; no two blushers give the same cheek.
@@ -459,19 +513,10 @@ TEST_P(ShippedScreens, EachGridShowsWholeCardsInAPanelClearOfTheBar) {
             if (!box.intersectsRect(view)) continue;
             EXPECT_TRUE(inside(box, view) && inside(box, panel)) << "a card cut at the panel's edge";
             ++whole;
-            // The icon sits on the card (beside the selection border and
-            // badges); a point of it away from its label.
-            auto* item = dynamic_cast<MenuItemSprite*>(card);
-            ASSERT_TRUE(item && item->getNormalImage());
-            Sprite* picture = nullptr;
-            for (Node* child : item->getNormalImage()->getChildren()) {
-                auto* sprite = dynamic_cast<Sprite*>(child);
-                if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().find("/icon/") != std::string::npos)
-                    picture = sprite;
-            }
+            // A point of the icon away from its label.
+            Sprite* picture = iconOn(card);
             ASSERT_NE(picture, nullptr);
-            const Size size = picture->getContentSize();
-            const Vec2 spot(size.width / 2, size.height * 0.85);
+            const Vec2 spot = aboveLabel(picture);
             Image* image = new Image();
             ASSERT_TRUE(image->initWithImageFile(picture->getTexture()->getPath()));
             const unsigned char* q = image->getData() +
