@@ -3,7 +3,9 @@
 // on them. Her face has a mouth before any lipstick and the same eyes left
 // and right for every model; a lip colour's first stroke paints its own
 // colour; lipstick and eye shadow lie as plain colour, nothing written in
-// them; each blusher lays its own colour, the one it shows on the bar,
+// them; an eye-shadow brush in hand shows its picked shade and each lash
+// style is one colour on its button, the brush in hand and the lashes;
+// each blusher lays its own colour, the one it shows on the bar,
 // on both cheeks; a picked hair frames her face in its card's colour; an eye colour
 // picked in the grid shows on both
 // eyes; the item grid shows whole cards in its panel, clear of the tool
@@ -180,7 +182,7 @@ protected:
 
 // What a painted canvas lays over the plain part of what lies beneath it
 // (the colour most points under the box show without the paint): the
-// colours it gives the frame there, inside its painted area (two points
+// colours it gives the frame there, inside its painted area (`rim` points
 // all round painted too, so the soft rim of a stroke is left out).
 struct PaintOver {
     int points = 0;   // painted points over the plain part
@@ -189,7 +191,7 @@ struct PaintOver {
     Vec2 first;       // the first other one
 };
 
-PaintOver paintOver(Node* canvas, const Rect& box) {
+PaintOver paintOver(Node* canvas, const Rect& box, int rim = 2) {
     PaintOver out;
     canvas->setVisible(true);
     const salon_test::DrawnFrame with;
@@ -202,8 +204,8 @@ PaintOver paintOver(Node* canvas, const Rect& box) {
     for (double y = box.getMinY(); y <= box.getMaxY(); y += 1)
         for (double x = box.getMinX(); x <= box.getMaxX(); x += 1) {
             bool all = true;
-            for (int dy = -2; dy <= 2 && all; ++dy)
-                for (int dx = -2; dx <= 2 && all; ++dx) all = painted(Vec2(x + dx, y + dy));
+            for (int dy = -rim; dy <= rim && all; ++dy)
+                for (int dx = -rim; dx <= rim && all; ++dx) all = painted(Vec2(x + dx, y + dy));
             if (all) inner.emplace_back(x, y);
         }
     auto mostCommon = [&](auto colourAt, const std::vector<Vec2>& at) {
@@ -465,6 +467,52 @@ TEST_P(ShippedScreens, MascaraAcrossBothEyesLeavesLashesOverEachEyeOnly) {
                        eyes[1].getMinX() - eyes[0].getMaxX() - 2 * margin, 80);
     EXPECT_EQ(paint.countInside(between), 0) << "mascara over the bridge of her nose";
     EXPECT_EQ(paint.count(), overEyes[0] + overEyes[1]) << "mascara off her eyes";
+}
+
+// Each lash style is one colour: its button on the bar, the mascara brush
+// in hand once the style is tapped, and the lashes that brush paints.
+TEST_P(ShippedScreens, EachLashStyleShowsOneColourOnItsButtonTheBrushInHandAndTheLashes) {
+    std::vector<Rgba> styles;
+    for (int style = 1; style <= 4; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        ASSERT_NE(enter(), nullptr);
+        goPage(4);
+        Tool* button = s->getToolBar()->getTool(4, style);
+        Tool* brush = s->getToolBar()->getTool(4, 5 + (style - 1) % 4);
+        ASSERT_TRUE(button && brush);
+        const Rgba colour = onScreen(button->convertToWorldSpace(aboveLabel(button)));
+        tap(button);
+        h->advance(1.0);
+        const Vec2 lashes = boneAt("eyelash_1");
+        const Vec2 from = centreOf(brush);
+        h->touchDown(from.x, from.y);
+        for (int i = 1; i <= 8; ++i) {
+            h->touchMove(from.x + (lashes.x - 120 - from.x) * i / 8, from.y + (lashes.y - from.y) * i / 8);
+            h->step();
+        }
+        h->advance(0.3);
+        const Rgba inHand = onScreen(brush->m_pUseImg->convertToWorldSpace(aboveLabel(brush->m_pUseImg)));
+        EXPECT_TRUE(near(inHand, colour)) << inHand << " in hand, the style's button " << colour;
+        for (int pass = 0; pass < 2; ++pass)
+            for (double dx = -120; dx <= 120; dx += 6) {
+                h->touchMove(lashes.x + (pass ? -dx : dx), lashes.y + (pass ? 4 : -4));
+                h->step();
+            }
+        h->touchUp(lashes.x - 120, lashes.y);
+        h->advance(0.5);
+        // The colour most of the painted lashes show, away from the soft
+        // edges of their lines.
+        Node* canvas = s->getModel()->getBone("eyelash_1")->getDisplayRenderNode();
+        const Size size = canvas->getContentSize();
+        const PaintOver seen = paintOver(
+            canvas, Rect(lashes.x - size.width / 2, lashes.y - size.height / 2, size.width, size.height), 0);
+        EXPECT_GT(seen.points, 50);
+        EXPECT_TRUE(near(seen.colour, colour)) << seen.colour << " on her lashes, the style's button " << colour;
+        styles.push_back(colour);
+    }
+    for (size_t a = 0; a < styles.size(); ++a)
+        for (size_t b = a + 1; b < styles.size(); ++b)
+            EXPECT_FALSE(near(styles[a], styles[b])) << "styles " << a + 1 << " and " << b + 1 << " look alike";
 }
 
 // A hair picked in the grid shows as her hair around her face, in the
