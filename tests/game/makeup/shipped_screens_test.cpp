@@ -3,7 +3,7 @@
 // on them. Her face has a mouth before any lipstick and the same eyes left
 // and right for every model; a lip colour's first stroke paints its own
 // colour; lipstick and eye shadow lie as plain colour, nothing written in
-// them; an eye-shadow brush in hand shows its picked shade and each lash
+// them; an eye-shadow brush in hand shows the shade it paints and each lash
 // style is one colour on its button, the brush in hand and the lashes;
 // each blusher lays its own colour, the one it shows on the bar,
 // on both cheeks; a picked hair frames her face in its card's colour; an eye colour
@@ -332,25 +332,27 @@ TEST_P(ShippedScreens, PaintedMakeUpIsPlainColourWithNothingWrittenInIt) {
     }
 }
 
-// An eye-shadow brush taken up after a shade is picked for it is seen in
-// hand in that shade: the colour of the picked card.
-TEST_P(ShippedScreens, AnEyeShadowBrushInHandShowsTheShadePickedForIt) {
+// An eye-shadow brush is seen in hand in the shade it paints: the first
+// shade (the first card's colour) until one is picked for it, then the
+// colour of the picked card.
+TEST_P(ShippedScreens, AnEyeShadowBrushInHandShowsTheShadeItPaints) {
     ASSERT_NE(enter(), nullptr);
     goPage(3);
     const Vec2 eye = boneAt("eye_shadow_1");
-    for (const auto& [place, card] : {std::pair{1, 3}, std::pair{2, 2}, std::pair{1, 4}}) {
+    for (const auto& [place, card] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{1, 3}, std::pair{2, 2}, std::pair{1, 4}}) {
         SCOPED_TRACE("brush " + std::to_string(place) + ", shade " + std::to_string(card));
         Tool* brush = s->getToolBar()->getTool(3, place);
         ASSERT_NE(brush, nullptr);
         tap(brush);  // opens its grid
         h->advance(0.6);
         ASSERT_NE(s->getGridView(), nullptr);
-        ASSERT_GE(s->getGridView()->getMenu()->getChildrenCount(), static_cast<size_t>(card));
-        Node* item = s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(card - 1));
+        ASSERT_GE(s->getGridView()->getMenu()->getChildrenCount(), static_cast<size_t>(std::max(card, 1)));
+        Node* item = s->getGridView()->getMenu()->getChildren().at(static_cast<size_t>(std::max(card, 1) - 1));
         Sprite* icon = iconOn(item);
         ASSERT_NE(icon, nullptr);
         const Rgba shade = onScreen(icon->convertToWorldSpace(aboveLabel(icon)));
-        tap(item);
+        if (card > 0) tap(item);  // else no pick: the first shade
+        else tap(brush);  // closes the grid
         h->advance(0.3);
         const Vec2 from = centreOf(brush);
         h->touchDown(from.x, from.y);
