@@ -423,6 +423,9 @@ void BathScene::toolBegin(Tool* tool) {
     } else if (isTool(tool, 5, 1)) {
         closeEyes();
     } else if (isTool(tool, 5, 2)) {
+        // The towel faded away the last time it went onto her hair; the
+        // one now in her hand is seen again under the finger.
+        if (Sprite* use = tool->m_pUseImg) use->setOpacity(255);
         closeEyes();
         audio->randSay(util->randomF(10, 18, 2),
                        std::vector<std::string>{"sound/model/Bath/bath_you are doing a great job.mp3",
