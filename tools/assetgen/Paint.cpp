@@ -745,6 +745,20 @@ Canvas paint(const Entry& e) {
         labelCy = boardH / 2;
         labelH = boardH * 0.6;
         labelW = W - 2 * (b + post);
+    } else if (e.look == "bust") {
+        // Her face in the top rows, and below it, in the given percentage
+        // of the height, her neck going down to her shoulders, which slope
+        // out to the picture's sides at its bottom: one colour, one figure.
+        // Each pixel is filled once, so a see-through colour lies evenly.
+        const double faceH = H * (100 - e.numbers[0]) / 100.0, faceW = std::min(W, faceH * 6 / 7);
+        const double shoulders = std::min(H - faceH, faceH * 0.25);
+        auto within = [](double dx, double dy) { return dx * dx + dy * dy <= 1.0; };
+        fill(wk, c0, [&](double x, double y) {
+            return within((x - W / 2) / (faceW / 2), (y - faceH / 2) / (faceH / 2)) ||
+                   (std::abs(x - W / 2) < faceW * 0.2 && y >= faceH * 0.7) ||
+                   within((x - W / 2) / (W / 2), (y - H - shoulders * 0.4) / shoulders);
+        });
+        labelled = false;
     } else if (e.look == "clear") {
         labelled = false;
     }

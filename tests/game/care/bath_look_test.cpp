@@ -4,7 +4,10 @@
 // the finger each time it is picked up.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "BathFixture.h"
 #include "communal/AdapterScreen.h"
@@ -94,6 +97,90 @@ TEST_P(BathHandTest, TheTowelInHerHandIsSeenUnderTheFingerEveryTimeItIsPickedUp)
         h->advance(1.5);
     }
 }
+
+std::string text(const Pixel& p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// One case a phone frame and a model.
+class BathLookTest : public ShippedBathTest, public ::testing::WithParamInterface<salon_test::FrameAndModel> {
+protected:
+    salon_test::PhoneFrame frame() const override { return std::get<0>(GetParam()); }
+    int modelId() const override { return std::get<1>(GetParam()); }
+    // What the frame shows at a point of the model's space.
+    Pixel seen(const DrawnFrame& frame, const Vec2& inModel) const {
+        return frame.at(model()->convertToWorldSpace(inModel));
+    }
+    // Under her chin down her neck, and out on her shoulders above the
+    // water (points in the model's space): the colour of her face, which is
+    // her skin (a little dull before her wash).
+    void expectHerOwnNeckAndShoulders(const char* where) {
+        const DrawnFrame frame;
+        const Pixel face = seen(frame, Vec2(-60, 30));
+        EXPECT_LE(face.distance(skinOf(modelId())), 45) << where << ": her face " << text(face);
+        for (const Vec2& at : {Vec2(0, -150), Vec2(-55, -160), Vec2(55, -160), Vec2(-90, -185), Vec2(90, -185)}) {
+            const Pixel p = seen(frame, at);
+            EXPECT_LE(p.distance(face), 8) << where << ": at (" << at.x << ", " << at.y << ") " << text(p)
+                                           << " instead of the colour of her face " << text(face);
+        }
+    }
+};
+
+TEST_P(BathLookTest, HerFaceIsOneColourNotAMaskInsideARing) {
+    ASSERT_NE(start(), nullptr);
+    // Near the edge of her face and well inside it, clear of her eyes,
+    // brows, lips and the shadow under her eyes.
+    const Vec2 nearEdge[] = {{-150, 40}, {150, 40}, {0, -115}, {-100, -80}, {100, -80}, {0, 265}, {-120, 220}};
+    const Vec2 inside[] = {{-60, 30}, {60, 30}, {0, -60}, {-50, 240}};
+    const DrawnFrame frame;
+    const Pixel middle = seen(frame, inside[0]);
+    for (const Vec2& at : nearEdge) {
+        const Pixel p = seen(frame, at);
+        EXPECT_LE(p.distance(middle), 8) << "near her face's edge at (" << at.x << ", " << at.y << ") " << text(p)
+                                         << ", inside " << text(middle);
+    }
+    for (const Vec2& at : inside) EXPECT_LE(seen(frame, at).distance(middle), 8) << "inside at " << at.x << ", " << at.y;
+    // And it is her skin, a little dull before her wash, not another
+    // colour.
+    EXPECT_LE(middle.distance(skinOf(modelId())), 45) << text(middle);
+}
+
+TEST_P(BathLookTest, HerNeckAndShouldersAreHerOwnInTheTubAndAboveHerRobe) {
+    ASSERT_NE(start(), nullptr);
+    expectHerOwnNeckAndShoulders("in the tub");
+    goPage(5);
+    h->advance(1.0);  // the zoom on her head, her robe on
+    expectHerOwnNeckAndShoulders("zoomed on for drying");
+}
+
+TEST_P(BathLookTest, ZoomedOnForDryingHerRobeHidesTheTubAndTheCandles) {
+    ASSERT_NE(start(), nullptr);
+    for (int index = 2; index <= 4; ++index) {  // the three candles lit
+        tapTool(tool(1, index));
+        h->advance(1.0);
+    }
+    goPage(5);
+    h->advance(1.0);
+    const std::vector<Armature*>& candles = bath->getCandles();
+    ASSERT_EQ(candles.size(), 3u);
+    for (Armature* candle : candles) ASSERT_TRUE(candle->isVisible());
+    EXPECT_EQ(ScreenChange({candles[0], candles[1], candles[2]}).count(), 0) << "a candle is seen beside her";
+    // The tub's rim, as the background draws it (its middle at (320, 150) of
+    // the design box, 290 by 135 across): no white of it is seen.
+    const Rect tub = bath->getTubRect();
+    const Vec2 offset(tub.getMidX() - 320, tub.getMidY() - 280);
+    const Pixel rim{0xfd, 0xfd, 0xff, 255};
+    const DrawnFrame frame;
+    int rimSeen = 0;
+    for (double x = 40; x <= 600; x += 20) {
+        const double dx = (x - 320) / 290.0;
+        const Vec2 at = offset + Vec2(x, 150 + 135 * std::sqrt(1 - dx * dx) - 6);
+        rimSeen += frame.at(at).distance(rim) <= 30;
+    }
+    EXPECT_EQ(rimSeen, 0) << "the tub's rim is seen beside her";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAndModels, BathLookTest, salon_test::framesAndModels(), salon_test::frameAndModelName);
 
 INSTANTIATE_TEST_SUITE_P(Frames, BathHandTest, salon_test::phoneFrames(), salon_test::frameName);
 
