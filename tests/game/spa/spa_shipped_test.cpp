@@ -14,6 +14,7 @@
 #include "communal/GameData.h"
 #include "communal/GameDataAccess.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "support/DrawnFrame.h"
 #include "support/ScreenChange.h"
 #include "support/ShippedAssets.h"
@@ -70,11 +71,44 @@ TEST_F(SpaShippedTest, NoModelShowsAnotherModelsSkinOnHerNeck) {
         const Vec2 at = model()->convertToWorldSpace(Vec2(125, -95));
         ASSERT_TRUE(worldBox(display("neck")).containsPoint(at));
         ASSERT_FALSE(worldBox(display("bathrobe")).containsPoint(at));
-        // Outside the oval of her face.
-        const Rect face = worldBox(display("h_model1"));
-        const double dx = (at.x - face.getMidX()) / (face.size.width / 2), dy = (at.y - face.getMidY()) / (face.size.height / 2);
-        ASSERT_GT(dx * dx + dy * dy, 1.0);
+        // Beside her face and neck: her face picture holds nothing there.
+        auto* face = dynamic_cast<Sprite*>(display("h_model1"));
+        ASSERT_NE(face, nullptr);
+        ASSERT_NE(face->getTexture(), nullptr);
+        const Vec2 local = face->convertToNodeSpace(at);
+        const int fx = static_cast<int>(local.x), fy = face->getTexture()->getPixelsHigh() - 1 - static_cast<int>(local.y);
+        if (fx >= 0 && fy >= 0 && fx < face->getTexture()->getPixelsWide() && fy < face->getTexture()->getPixelsHigh()) {
+            ASSERT_EQ(texelA(face->getTexture()->getPixels()[static_cast<size_t>(fy) * face->getTexture()->getPixelsWide() + fx]), 0);
+        }
         expectNoOtherModelsSkinAt(at, id, "on her neck");
+    }
+}
+
+TEST_F(SpaShippedTest, BetweenHerChinAndHerRobeSheShowsHerOwnSkinAndNothingElse) {
+    for (int id = 0; id < 4; ++id) {
+        GameData::getInstance()->setModelId(id);
+        ASSERT_NE(start(), nullptr);
+        // A row under her chin, above the top of her robe, from one side of
+        // her jaw to the other: each point is her own skin or what stands
+        // behind her (the scene drawn without her), no box of another
+        // colour below her face.
+        std::vector<Vec2> row;
+        for (double x = -160; x <= 160; x += 8) row.push_back(model()->convertToWorldSpace(Vec2(x, -105)));
+        std::vector<Pixel> behind;
+        model()->setVisible(false);
+        {
+            const DrawnFrame frame;
+            for (const Vec2& at : row) behind.push_back(frame.at(at));
+        }
+        model()->setVisible(true);
+        const DrawnFrame frame;
+        int other = 0;
+        for (size_t i = 0; i < row.size(); ++i) {
+            const Pixel p = frame.at(row[i]);
+            other += p.distance(skinOf(id)) > 12 && p.distance(behind[i]) > 12;
+        }
+        EXPECT_EQ(other, 0) << "model " << id + 1 << ": " << other << " of " << row.size()
+                            << " points under her chin are neither her skin nor what is behind her";
     }
 }
 
