@@ -5,7 +5,7 @@
 // the screen with its buttons clear of the edges, on every frame size of
 // the screen table, as is the first visit's story plate, whole; in the
 // design studio every sticker and every pattern looks like its icon in the
-// item panel, every item and category stands clear of the screen's edges,
+// item panel (a sticker's icon has the sticker's shape too), every item and category stands clear of the screen's edges,
 // a stroke across a bag's body paints all along the finger's way, and every
 // bag shows a line where its paint stops and its name clear of the lines.
 #include <gtest/gtest.h>

@@ -5,7 +5,12 @@
 // game's prompt hides none of the things and its hint is a pointing hand,
 // a thing carried looks as it does at rest, nothing is written on the
 // background, and the bar's map button and the game's own look alike and
-// both go to the street.
+// both go to the street. Played as a child plays it: a found thing flies
+// over the middle of the bag and drops in behind the bag's front with its
+// sparkle on the bag, a thing carried stays in sight over the bubble and
+// the bag, no half word shows on the bag above its front, the front is
+// seen closing the bag at the end, and the well-done pop-up dims the whole
+// screen with its board in the middle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
