@@ -2,6 +2,7 @@
 
 #include "communal/AdapterScreen.h"
 #include "communal/layer_base/PopDialog.h"
+#include "communal/layer_base/studio_extends/KeypadDispatchCenter.h"
 #include "communal/module/QPXInternalLibManager.h"
 #include "communal/scene_controller/LoadingLayer.h"
 #include "communal/scene_controller/LoadingScene.h"
@@ -307,6 +308,7 @@ void UIButtonLayer::resetChildren() {
 }
 
 void UIButtonLayer::onEnter() {
+    KeypadDispatchCenter::getInstance()->addDelegate(this);
     AdsController::getInstance()->setDelegate([this](bool shown) { bannerState(shown); });
     if (m_bShowAds) {
         AdsManager::getInstance()->setVisiable(kAdsTypeBanner, true);
@@ -321,4 +323,17 @@ void UIButtonLayer::onExit() {
     AdsController::getInstance()->setDelegate(nullptr);
     if (m_bShowAds) AdsManager::getInstance()->setVisiable(kAdsTypeBanner, false);
     LayerColor::onExit();
+    KeypadDispatchCenter::getInstance()->removeDelegate(this);
+}
+
+bool UIButtonLayer::onBackKeyDown() {
+    // Selected means folded: then the key is the scene's.
+    auto* toggle = dynamic_cast<CheckBox*>(getButton(kClose));
+    if (!toggle || toggle->isSelected()) return false;
+    // While the buttons are still on their way out the key is taken and
+    // the bar left to finish; folding now would race the opening moves.
+    if (!toggle->isEnabled()) return true;
+    toggle->setSelected(true);
+    onToggleChanged(toggle, static_cast<int>(CheckBox::EventType::SELECTED));
+    return true;
 }

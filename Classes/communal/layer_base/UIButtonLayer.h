@@ -28,6 +28,10 @@
 //   shows, back when it goes, putting an open dialog or reward pop-up in
 //   the bar back at its origin). The banner listener is the bar's only
 //   while it is on the stage.
+// - Back key: while the bar is open it is offered the key before its scene
+//   (it enters the stage after the scene layer) and folds itself, as its
+//   toggle does; a folded bar passes the key on. Pop-ups opened later are
+//   asked before the bar.
 // Main thread only.
 #pragma once
 
@@ -35,6 +39,7 @@
 #include <map>
 #include <string>
 
+#include "communal/layer_base/studio_extends/KeypadDelegate.h"
 #include "communal/scene_controller/LoadingLayerBase.h"
 #include "engine/base/Math.h"
 #include "engine/scene/LayerColor.h"
@@ -44,7 +49,7 @@ namespace engine {
 class Scene;
 }
 
-class UIButtonLayer : public engine::LayerColor {
+class UIButtonLayer : public engine::LayerColor, public KeypadDelegate {
 public:
     using TouchEventType = engine::ui::Widget::TouchEventType;
     // The scene's filter: (touched widget, phase) -> let the bar act.
@@ -60,6 +65,7 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
+    bool onBackKeyDown() override;
 
     void setDelegate(const ButtonDelegate& delegate) { m_fnDelegate = delegate; }
     void setFlurryKey(const std::string& key) { m_sFlurryKey = key; }

@@ -2,7 +2,8 @@
 // key dispatch: it puts away the topmost pop-up (as the pop-up's own way
 // out does; a waiting gift is opened, then claimed, never lost) and does
 // nothing else: the player stays in the scene, no other question opens, no
-// scene switch starts. Over the loading screen it does nothing at all.
+// scene switch starts. An open button bar is folded first. Over the loading
+// screen it does nothing at all.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/CheckBox.h"
 #include "scene/Bag.h"
 #include "scene/BagDesignScene.h"
 #include "scene/BagShowScene.h"
@@ -25,6 +27,7 @@
 #include "scene/HomeScene.h"
 #include "scene/MakeUpScene.h"
 #include "scene/PhotoScene.h"
+#include "scene/SpaScene.h"
 #include "scene/StreetViewScene.h"
 #include "service/RewardingLayer.h"
 #include "service/RewardingService.h"
@@ -89,6 +92,25 @@ public:
         h->keyBack();
         h->advance(0.5);
         expectClaimedOnBoard();
+    }
+    // A scene with its bar opened by the menu toggle: its buttons are out.
+    void barOpen(const std::function<void()>& arriveThere) {
+        arriveThere();
+        if (HasFatalFailure()) return;
+        tapNamed("pubic_btn_close");
+        h->advance(1.0);
+        ASSERT_TRUE(shown(findShown("pubic_btn_home"))) << "the bar did not open";
+    }
+    // The key folded the bar as its toggle does: home hidden, the toggle
+    // showing the folded state, and a tap on the toggle opens it again.
+    void expectBarFolded() {
+        EXPECT_EQ(findShown("pubic_btn_home"), nullptr) << "the bar is still open";
+        auto* toggle = dynamic_cast<ui::CheckBox*>(findShown("pubic_btn_close"));
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_TRUE(toggle->isSelected());
+        tapNamed("pubic_btn_close");
+        h->advance(1.0);
+        EXPECT_NE(findShown("pubic_btn_home"), nullptr) << "the toggle no longer opens the bar";
     }
     // The gift was claimed by the key: the board shows the new reward.
     void expectClaimedOnBoard() {
@@ -182,6 +204,15 @@ const BackCase kCases[] = {
     moduleGift<BathScene>("bath_reward_gift", &SceneEnterController::enterBathScene),
     moduleGift<MakeUpScene>("makeup_reward_gift", &SceneEnterController::enterMakeupScene),
     moduleGift<DressUpScene>("dressup_reward_gift", &SceneEnterController::enterDressScene),
+    {"spa_bar_open",
+     [](PopUpBackKey& t) {
+         t.barOpen([&t] {
+             t.arrive<SpaScene>([] { SingleTon<SceneEnterController>::getInstance()->enterSpaScene(); });
+         });
+     },
+     [](PopUpBackKey& t) { t.expectBarFolded(); }},
+    {"hub_bar_open", [](PopUpBackKey& t) { t.barOpen([&t] { t.hub(); }); },
+     [](PopUpBackKey& t) { t.expectBarFolded(); }},
     barHomeQuestion<DressUpScene>("dressup_home_question", &SceneEnterController::enterDressScene),
     barHomeQuestion<BathScene>("bath_bar_home_question", &SceneEnterController::enterBathScene),
     photoPopUp("photo_frame", "btn_canmera", &PhotoScene::getPhotoFrame),
