@@ -498,6 +498,13 @@ TEST_P(BlockedWayOutTest, ASwitchThatCannotBeBuiltLeavesTheSceneFreeToLeave) {
     ASSERT_EQ(runningLayer(), left);
 
     const bool hasBackKey = s.ways.front().way == Way::kBackKey;
+    if (hasBackKey && w.way == Way::kHomeYes) {
+        // The bar opened for its home button is still out: the first press
+        // folds it and the scene stays.
+        h->keyBack();
+        h->advance(1.0);
+        ASSERT_EQ(runningLayer(), left) << "the back key went past the open bar";
+    }
     take(s, hasBackKey ? Way::kBackKey : w.way);
     EXPECT_NE(reach(left, hasBackKey ? s.ways.front().target : w.target), nullptr);
 }
