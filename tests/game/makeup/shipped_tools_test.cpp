@@ -2,9 +2,13 @@
 // set, at each phone frame: a tool pulled from the bar and let go goes back
 // to its place on the bar as it stood, whatever it does (a lash style, a
 // grid tool); a swipe of the bar that began on a tool turns the page and
-// leaves the tool at rest. Skipped when the asset folder has not been built.
+// leaves the tool at rest; an eye-shadow brush swept across both eyes shades
+// the lid of each in one plain colour, no writing in it; each tool shows one
+// colour on the bar and in the hand, and a painting tool paints it. Skipped
+// when the asset folder has not been built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,137 @@ TEST_P(ShippedTools, ASwipeBegunOnAToolTurnsThePageAndLeavesTheToolAtRest) {
             h->advance(1.2);
             const DrawnFrame after;
             EXPECT_LT(changedIn(before, after, place), kFewPoints) << "the tool is not at rest on the bar";
+        }
+    }
+}
+
+// Either eye-shadow brush pulled from the bar and swept across both her
+// eyes shades both lids, and the shade over the skin above each eye is one
+// plain colour (no name of the shade written in it).
+TEST_P(ShippedTools, AnEyeShadowStrokeAcrossBothEyesShadesEachLidPlainly) {
+    for (int index : {1, 2}) {
+        SCOPED_TRACE("brush " + std::to_string(index));
+        s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
+        ASSERT_NE(s, nullptr);
+        goPage(3);
+        Tool* brush = s->getToolBar()->getTool(3, index);
+        ASSERT_NE(brush, nullptr);
+        const Vec2 lids[] = {boneAt("eye_shadow_1"), boneAt("eye_shadow_2")};
+        const Vec2 from = centreOf(brush), start = lids[0] - Vec2(60, 0);
+        h->touchDown(from.x, from.y);
+        for (int i = 1; i <= 10; ++i) {
+            h->touchMove(from.x + (start.x - from.x) * i / 10, from.y + (start.y - from.y) * i / 10);
+            h->step();
+        }
+        for (int pass = 0; pass < 2; ++pass)
+            for (double x = start.x; x <= lids[1].x + 60; x += 5) {
+                h->touchMove(x, start.y + (pass ? 6 : -6));
+                h->step();
+            }
+        h->touchUp(lids[1].x + 60, start.y);
+        h->advance(0.5);
+        Node* shadows[] = {s->getModel()->getBone("eye_shadow_1")->getDisplayRenderNode(),
+                           s->getModel()->getBone("eye_shadow_2")->getDisplayRenderNode()};
+        const salon_test::ScreenChange paint({shadows[0], shadows[1]});
+        const DrawnFrame drawn;
+        for (int side = 0; side < 2; ++side) {
+            SCOPED_TRACE(side == 0 ? "her right eye" : "her left eye");
+            const Vec2 lid = lids[side];
+            EXPECT_GT(paint.countInside(Rect(lid.x - 45, lid.y - 15, 90, 30)), 400) << "no shadow on this lid";
+            // Over the skin above the eye, between the lid's ends.
+            const salon_test::Pixel plain = drawn.at(lid + Vec2(0, 9));
+            int other = 0;
+            for (double y = lid.y + 3; y <= lid.y + 10; y += 1)
+                for (double x = lid.x - 20; x <= lid.x + 20; x += 1) other += drawn.at(Vec2(x, y)).distance(plain) > 10;
+            EXPECT_EQ(other, 0) << "the shade over her lid is not one colour";
+        }
+    }
+}
+
+// A tool, the colour it shows on the bar, in the hand and in its paint.
+struct Look {
+    Place tool;
+    const char* bone;    // the bone it paints, null for none
+    double alpha;        // the paint's opacity
+    Vec2 spot;           // where the paint shows, from the bone
+    int style;           // a lash style tapped first (its colour is the one wanted), 0 for none
+};
+
+const Look kLooks[] = {
+    {{2, 1}, "eyeliner_0", 1.0, Vec2(-79, 0), 0},    {{2, 2}, "eyeliner_0", 1.0, Vec2(79, 0), 0},
+    {{3, 1}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0}, {{3, 2}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0},
+    {{4, 1}, nullptr, 0, Vec2(), 0}, {{4, 2}, nullptr, 0, Vec2(), 0}, {{4, 3}, nullptr, 0, Vec2(), 0},
+    {{4, 4}, nullptr, 0, Vec2(), 0}, {{4, 5}, nullptr, 0, Vec2(), 0}, {{4, 6}, nullptr, 0, Vec2(), 3},
+    {{4, 8}, nullptr, 0, Vec2(), 4}, {{1, 1}, nullptr, 0, Vec2(), 0}, {{9, 1}, nullptr, 0, Vec2(), 0},
+    {{9, 2}, nullptr, 0, Vec2(), 0}, {{10, 1}, nullptr, 0, Vec2(), 0}, {{10, 2}, nullptr, 0, Vec2(), 0},
+};
+
+TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
+    for (const Look& c : kLooks) {
+        SCOPED_TRACE("tool " + std::to_string(c.tool.page) + "," + std::to_string(c.tool.index));
+        s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
+        ASSERT_NE(s, nullptr);
+        goPage(c.tool.page);
+        // A tool's colour on the bar: the fill of its picture, above its name.
+        auto onBar = [&](Tool* t) {
+            const Size size = t->getContentSize();
+            return DrawnFrame().at(t->convertToWorldSpace(Vec2(size.width / 2, size.height - 10)));
+        };
+        salon_test::Pixel wanted;
+        if (c.style) {
+            Tool* style = s->getToolBar()->getTool(4, c.style);
+            ASSERT_NE(style, nullptr);
+            wanted = onBar(style);
+            tapOn(*h, style);
+            h->advance(1.0);
+        }
+        Tool* tool = s->getToolBar()->getTool(c.tool.page, c.tool.index);
+        ASSERT_NE(tool, nullptr);
+        const salon_test::Pixel bar = onBar(tool);
+        if (!c.style) wanted = bar;
+        const Vec2 paintAt = c.bone ? boneAt(c.bone) + c.spot : Vec2();
+        const salon_test::Pixel under = DrawnFrame().at(paintAt);
+
+        // In the hand, held beside her: the disc's fill above its name.
+        const Vec2 from = centreOf(tool);
+        const Vec2 held(Director::getInstance()->getVisibleOrigin().x + 90, from.y + 300);
+        // Straight up out of the bar first, so the bar does not take it for a swipe.
+        h->touchDown(from.x, from.y);
+        h->touchMove(from.x, from.y + 20);
+        h->touchMove(from.x, from.y + 40);
+        const Vec2 out(from.x, from.y + 40);
+        for (int i = 1; i <= 10; ++i) {
+            h->touchMove(out.x + (held.x - out.x) * i / 10, out.y + (held.y - out.y) * i / 10);
+            h->step();
+        }
+        h->advance(0.6);
+        // (A lash brush after a style holds a smaller picture.)
+        const salon_test::Pixel hand = DrawnFrame().at(held + Vec2(0, c.style ? 20 : 38));
+        EXPECT_LE(hand.distance(wanted), 4) << "in the hand (" << hand.r << "," << hand.g << "," << hand.b
+                                            << "), wanted (" << wanted.r << "," << wanted.g << "," << wanted.b << ")";
+        if (c.bone) {
+            const Vec2 bone = boneAt(c.bone);
+            for (int pass = 0; pass < 2; ++pass)
+                for (double dx = -130; dx <= 130; dx += 5) {
+                    h->touchMove(bone.x + dx, paintAt.y + (pass ? 3 : -3));
+                    h->step();
+                }
+            h->touchUp(bone.x + 130, paintAt.y);
+            h->advance(0.5);
+            auto over = [&](int paint, int below) {
+                return static_cast<int>(std::lround(paint * c.alpha + below * (1 - c.alpha)));
+            };
+            const salon_test::Pixel want{over(wanted.r, under.r), over(wanted.g, under.g), over(wanted.b, under.b), 255};
+            const salon_test::Pixel seen = DrawnFrame().at(paintAt);
+            EXPECT_LE(seen.distance(want), 5) << "painted (" << seen.r << "," << seen.g << "," << seen.b << "), wanted ("
+                                              << want.r << "," << want.g << "," << want.b << ")";
+        } else {
+            h->touchUp(held.x, held.y);
+            h->advance(1.2);
+        }
+        // A lash brush's own button stays as it is; it paints the style's shade.
+        if (!c.style) {
+            EXPECT_LE(bar.distance(wanted), 4) << "on the bar (" << bar.r << "," << bar.g << "," << bar.b << ")";
         }
     }
 }
