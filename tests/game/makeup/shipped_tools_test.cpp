@@ -4,8 +4,9 @@
 // grid tool); a swipe of the bar that began on a tool turns the page and
 // leaves the tool at rest; an eye-shadow brush swept across both eyes shades
 // the lid of each in one plain colour, no writing in it; each tool shows one
-// colour on the bar and in the hand, and a painting tool paints it. Skipped
-// when the asset folder has not been built.
+// colour on the bar and in the hand, and a painting tool paints it; she
+// comes in with the lips and lashes the bath showed her with. Skipped when
+// the asset folder has not been built.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -291,6 +292,27 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
         if (!c.style) {
             EXPECT_LE(bar.distance(wanted), 4) << "on the bar (" << bar.r << "," << bar.g << "," << bar.b << ")";
         }
+    }
+}
+
+// Before any make-up her lips are the bath's pink and dark lashes stand over
+// each eye, as in the bath.
+TEST_P(ShippedTools, SheComesInWithTheLipsAndLashesOfTheBath) {
+    ASSERT_NE(s, nullptr);
+    const salon_test::Pixel lips = DrawnFrame().at(boneAt("lip_gross"));
+    const salon_test::Pixel pink{0xd0, 0x40, 0x60, 255};
+    EXPECT_LE(lips.distance(pink), 4) << "her lips (" << lips.r << "," << lips.g << "," << lips.b << ")";
+    const salon_test::Pixel lash{0x20, 0x20, 0x20, 255};
+    const DrawnFrame drawn;
+    for (const char* eye : {"h_eye_1", "h_eye_2"}) {
+        SCOPED_TRACE(eye);
+        Node* picture = s->getModel()->getBone(eye)->getDisplayRenderNode();
+        const Rect box = salon_test::worldBox(picture);
+        // From the top of the eye up to the brows.
+        int dark = 0;
+        for (double y = box.getMaxY(); y < box.getMaxY() + 20; y += 1)
+            for (double x = box.getMinX(); x < box.getMaxX(); x += 1) dark += drawn.at(Vec2(x, y)).distance(lash) <= 40;
+        EXPECT_GT(dark, 40) << "no lashes over this eye: " << dark << " dark points";
     }
 }
 
