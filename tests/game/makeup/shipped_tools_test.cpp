@@ -192,7 +192,11 @@ TEST_P(ShippedTools, AnEyeShadowStrokeAcrossBothEyesShadesEachLidPlainly) {
         Node* shadows[] = {s->getModel()->getBone("eye_shadow_1")->getDisplayRenderNode(),
                            s->getModel()->getBone("eye_shadow_2")->getDisplayRenderNode()};
         const salon_test::ScreenChange paint({shadows[0], shadows[1]});
+        // The shade itself, without the lashes that stand over its lower edge.
+        Node* lashes = s->getModel()->getBone("eyeliner_df")->getDisplayRenderNode();
+        lashes->setVisible(false);
         const DrawnFrame drawn;
+        lashes->setVisible(true);
         for (int side = 0; side < 2; ++side) {
             SCOPED_TRACE(side == 0 ? "her right eye" : "her left eye");
             const Vec2 lid = lids[side];
