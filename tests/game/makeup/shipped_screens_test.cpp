@@ -241,6 +241,27 @@ TEST_P(ShippedScreens, HerMouthShowsBeforeAnyLipstick) {
     EXPECT_TRUE(near(onScreen(boneAt("lip_gross")), mouth)) << onScreen(boneAt("lip_gross")) << " " << mouth;
 }
 
+// Under her chin her robe's collar comes up to her face in the robe's own
+// colour, with no box of another colour between her chin and her robe.
+TEST_P(ShippedScreens, UnderHerChinIsHerRobesCollar) {
+    for (int model : {0, 3}) {
+        SCOPED_TRACE("model " + std::to_string(model + 1));
+        ASSERT_NE(enter(model), nullptr);
+        const Rgba robe = middleOf("studio/animation/bath/model/replace/bathrobe_bath.png");
+        const Rgba skin = middleOf("studio/animation/bath/model/model" + std::to_string(model + 1) + "/h_model.png");
+        int other = 0, points = 0;
+        for (double x = -60; x <= 60; x += 20) {
+            const Rgba seen = onScreen(s->getModel()->convertToWorldSpace(Vec2(x, -150)));
+            ++points;
+            if (!near(seen, robe) && !near(seen, skin)) {
+                ++other;
+                ADD_FAILURE() << "under her chin at " << x << ": " << seen;
+            }
+        }
+        EXPECT_EQ(other, 0) << other << " of " << points << " points";
+    }
+}
+
 // Eyes are sampled a little below their middle, clear of the eyeliner.
 TEST_P(ShippedScreens, BothEyesMatchAtEntryAndBothTakeThePickedColour) {
     for (int model = 0; model < 4; ++model) {
