@@ -140,12 +140,25 @@ protected:
     void goPage(int page) { turnToPage(*h, s, page); }
     void tap(Node* n) { tapOn(*h, n); }
     // Where a bone of the model stands, in window points.
-    Vec2 boneAt(const char* name) const {
-        Bone* bone = s->getModel()->getBone(name);
-        EXPECT_NE(bone, nullptr) << name;
-        if (!bone) return Vec2();
-        const AffineTransform& t = bone->getNodeToArmatureTransform();
-        return s->getModel()->convertToWorldSpace(Vec2(t.tx, t.ty));
+    Vec2 boneAt(const char* name) const { return makeup_test::boneAt(s, name); }
+    // A brush pulled out of the bar to 120 points left of `lashes`, held.
+    void pullTo(Tool* brush, const Vec2& lashes) {
+        const Vec2 from = centreOf(brush);
+        h->touchDown(from.x, from.y);
+        for (int i = 1; i <= 8; ++i) {
+            h->touchMove(from.x + (lashes.x - 120 - from.x) * i / 8, from.y + (lashes.y - from.y) * i / 8);
+            h->step();
+        }
+    }
+    // A brush in hand passed to and fro along both eyes' lashes, 120 points
+    // either side of `lashes`, and let go.
+    void brushAlong(const Vec2& lashes) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (double dx = -120; dx <= 120; dx += 6) {
+                h->touchMove(lashes.x + (pass ? -dx : dx), lashes.y + (pass ? 4 : -4));
+                h->step();
+            }
+        h->touchUp(lashes.x - 120, lashes.y);
     }
     // The frame drawn now, at window point p.
     static Rgba onScreen(const Vec2& p) {
@@ -458,18 +471,8 @@ TEST_P(ShippedScreens, MascaraAcrossBothEyesLeavesLashesOverEachEyeOnly) {
     Tool* brush = s->getToolBar()->getTool(4, 5);
     ASSERT_NE(brush, nullptr);
     const Vec2 lashes = boneAt("eyelash_1");
-    const Vec2 from = centreOf(brush);
-    h->touchDown(from.x, from.y);
-    for (int i = 1; i <= 8; ++i) {
-        h->touchMove(from.x + (lashes.x - 120 - from.x) * i / 8, from.y + (lashes.y - from.y) * i / 8);
-        h->step();
-    }
-    for (int pass = 0; pass < 2; ++pass)
-        for (double dx = -120; dx <= 120; dx += 6) {
-            h->touchMove(lashes.x + (pass ? -dx : dx), lashes.y + (pass ? 4 : -4));
-            h->step();
-        }
-    h->touchUp(lashes.x - 120, lashes.y);
+    pullTo(brush, lashes);
+    brushAlong(lashes);
     h->advance(0.5);
     Bone* lashBone = s->getModel()->getBone("eyelash_1");
     Bone* left = s->getModel()->getBone("h_eye_1");
@@ -507,21 +510,11 @@ TEST_P(ShippedScreens, EachLashStyleShowsOneColourOnItsButtonTheBrushInHandAndTh
         tap(button);
         h->advance(1.0);
         const Vec2 lashes = boneAt("eyelash_1");
-        const Vec2 from = centreOf(brush);
-        h->touchDown(from.x, from.y);
-        for (int i = 1; i <= 8; ++i) {
-            h->touchMove(from.x + (lashes.x - 120 - from.x) * i / 8, from.y + (lashes.y - from.y) * i / 8);
-            h->step();
-        }
+        pullTo(brush, lashes);
         h->advance(0.3);
         const Rgba inHand = onScreen(brush->m_pUseImg->convertToWorldSpace(aboveLabel(brush->m_pUseImg)));
         EXPECT_TRUE(near(inHand, colour)) << inHand << " in hand, the style's button " << colour;
-        for (int pass = 0; pass < 2; ++pass)
-            for (double dx = -120; dx <= 120; dx += 6) {
-                h->touchMove(lashes.x + (pass ? -dx : dx), lashes.y + (pass ? 4 : -4));
-                h->step();
-            }
-        h->touchUp(lashes.x - 120, lashes.y);
+        brushAlong(lashes);
         h->advance(0.5);
         // The colour most of the painted lashes show, away from the soft
         // edges of their lines.

@@ -71,13 +71,7 @@ protected:
     void goPage(int page) {
         if (s->getCurrentPage() != page) turnToPage(*h, s, page);
     }
-    Vec2 boneAt(const char* name) const {
-        Bone* bone = s->getModel()->getBone(name);
-        EXPECT_NE(bone, nullptr) << name;
-        if (!bone) return Vec2();
-        const AffineTransform& t = bone->getNodeToArmatureTransform();
-        return s->getModel()->convertToWorldSpace(Vec2(t.tx, t.ty));
-    }
+    Vec2 boneAt(const char* name) const { return makeup_test::boneAt(s, name); }
     // The tool's place on the bar, a little larger than its rest picture.
     static Rect placeOf(Tool* tool) {
         Rect box = salon_test::worldBox(tool);
