@@ -212,6 +212,26 @@ protected:
         if (!root.empty()) BagShowScene::resetBagDesignState();
         salon_test::ShippedGameTest::TearDown();
     }
+    // Each of the first three decorations and nameplates tapped in its
+    // panel, where its icon is seen: `look` is handed the icon and the
+    // sticker it put on the bag, which is taken off again after.
+    template <class Look>
+    void eachStickerPlaced(BagDesignScene* d, Look look) {
+        for (const char* category : {"decorations", "nameplate"}) {
+            tapOn(listItem(d->getCategoryList(), category));
+            for (int n = 1; n <= 3; ++n) {
+                Node* icon = listItem(d->getItemPanel(), category, n);
+                ASSERT_NE(icon, nullptr) << category << " " << n;
+                const size_t before = d->getStickers().size();
+                tapOn(icon);
+                ASSERT_EQ(d->getStickers().size(), before + 1);
+                EditControl* sticker = d->getStickers().back();
+                ASSERT_NE(sticker->getContent(), nullptr);
+                look(category, n, icon, sticker);
+                sticker->removeFromParent();
+            }
+        }
+    }
     // The studio with the middle bag of the carousel picked and the
     // category bar slid in.
     BagDesignScene* studio() {
@@ -308,25 +328,14 @@ INSTANTIATE_TEST_SUITE_P(Frames, BagItemsOnFrames, ::testing::ValuesIn(salon_tes
 TEST_F(BagItems, EveryStickerLooksLikeItsIcon) {
     BagDesignScene* d = studio();
     ASSERT_NE(d, nullptr);
-    for (const char* category : {"decorations", "nameplate"}) {
-        tapOn(listItem(d->getCategoryList(), category));
-        for (int n = 1; n <= 3; ++n) {
-            Node* icon = listItem(d->getItemPanel(), category, n);
-            ASSERT_NE(icon, nullptr) << category << " " << n;
-            const size_t before = d->getStickers().size();
-            tapOn(icon);
-            ASSERT_EQ(d->getStickers().size(), before + 1);
-            EditControl* sticker = d->getStickers().back();
-            ASSERT_NE(sticker->getContent(), nullptr);
-            DrawnFrame seen;
-            // The star's middle, beside its name, and the icon above its name.
-            const Pixel onSticker = seen.at(middle(sticker->getContent()) + Vec2(0, 22));
-            const Pixel onIcon = seen.at(colourSpot(icon));
-            EXPECT_LE(onSticker.distance(onIcon), 12)
-                << category << " " << n << ": sticker " << text(onSticker) << ", icon " << text(onIcon);
-            sticker->removeFromParent();
-        }
-    }
+    eachStickerPlaced(d, [&](const char* category, int n, Node* icon, EditControl* sticker) {
+        DrawnFrame seen;
+        // The star's middle, beside its name, and the icon above its name.
+        const Pixel onSticker = seen.at(middle(sticker->getContent()) + Vec2(0, 22));
+        const Pixel onIcon = seen.at(colourSpot(icon));
+        EXPECT_LE(onSticker.distance(onIcon), 12)
+            << category << " " << n << ": sticker " << text(onSticker) << ", icon " << text(onIcon);
+    });
 }
 
 // A sticker's icon has the sticker's own shape: where the sticker's
@@ -349,24 +358,13 @@ TEST_F(BagItems, EveryStickersIconHasTheStickersShape) {
         }
         return covered;
     };
-    for (const char* category : {"decorations", "nameplate"}) {
-        tapOn(listItem(d->getCategoryList(), category));
-        for (int n = 1; n <= 3; ++n) {
-            Node* icon = listItem(d->getItemPanel(), category, n);
-            ASSERT_NE(icon, nullptr) << category << " " << n;
-            const size_t before = d->getStickers().size();
-            tapOn(icon);
-            ASSERT_EQ(d->getStickers().size(), before + 1);
-            EditControl* sticker = d->getStickers().back();
-            ASSERT_NE(sticker->getContent(), nullptr);
-            const std::vector<bool> ofIcon = shape(icon), ofSticker = shape(sticker->getContent());
-            for (size_t k = 0; k < std::size(spots); ++k)
-                EXPECT_EQ(ofIcon[k], ofSticker[k]) << category << " " << n << " at " << spots[k].x << ", "
-                                                   << spots[k].y << " of the box: the sticker "
-                                                   << (ofSticker[k] ? "shows" : "leaves the bag") << " there";
-            sticker->removeFromParent();
-        }
-    }
+    eachStickerPlaced(d, [&](const char* category, int n, Node* icon, EditControl* sticker) {
+        const std::vector<bool> ofIcon = shape(icon), ofSticker = shape(sticker->getContent());
+        for (size_t k = 0; k < std::size(spots); ++k)
+            EXPECT_EQ(ofIcon[k], ofSticker[k]) << category << " " << n << " at " << spots[k].x << ", "
+                                               << spots[k].y << " of the box: the sticker "
+                                               << (ofSticker[k] ? "shows" : "leaves the bag") << " there";
+    });
 }
 
 TEST_F(BagItems, EveryPatternPaintsTheColourOfItsIcon) {
@@ -384,7 +382,7 @@ TEST_F(BagItems, EveryPatternPaintsTheColourOfItsIcon) {
             // pattern's name in its middle.
             const Vec2 from(body.getMinX() + body.size.width * 0.3, body.getMinY() + body.size.height * 0.3);
             h->drag(from, from + Vec2(0, 10), 4);
-            DrawnFrame seen;
+        DrawnFrame seen;
             const Pixel painted = seen.at(from + Vec2(0, 5));
             const Pixel onIcon = seen.at(colourSpot(icon));
             EXPECT_LE(painted.distance(onIcon), 12)
