@@ -141,4 +141,29 @@ TEST_F(PictureLabels, TheBarAndHomePicturesAreAmongThem) {
     }
 }
 
+// Folder and bone names are not words to read: where a name is spelt its own
+// way (the earring category's folder and bones are "earings"), the writing
+// the child reads on its pictures (the dress-up's category box, the item
+// cards) spells the word.
+TEST_F(PictureLabels, WritingSpellsWordsNotFolderNames) {
+    assetgen::Manifest m = assetgen::readManifest(kSources + "manifest.txt");
+    ASSERT_EQ(m.error, "");
+    struct Name {
+        const char* name;
+        const char* word;
+    };
+    const Name kNames[] = {{"earings", "earrings"}};
+    for (const Name& n : kNames) {
+        int pictures = 0;
+        for (const assetgen::Entry& e : m.entries) {
+            if (e.label.empty()) continue;
+            pictures += e.path.find(n.name) != std::string::npos;
+            std::istringstream words(e.label);
+            for (std::string w; words >> w;)
+                EXPECT_NE(w, n.name) << e.path << " \"" << e.label << "\": the child reads \"" << n.word << "\"";
+        }
+        EXPECT_GT(pictures, 0) << "no labelled picture under '" << n.name << "'";
+    }
+}
+
 }  // namespace
