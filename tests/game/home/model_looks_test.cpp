@@ -5,6 +5,7 @@
 // has it included).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "communal/GameData.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Helper.h"
 #include "scene/DressUpScene.h"
 #include "scene/HomeScene.h"
 #include "scene/MakeUpScene.h"
@@ -171,34 +173,45 @@ TEST_P(ModelLooks, NoBoneShowsAnotherModel) {
     expectNoOtherModel(photo->getModel(), "photo");
 }
 
-// She enters the dress-up as the home screen shows her: the top, the bottom
-// and the lips seen on her figure there are the colours the dress-up's
-// default outfit and lips show at the same places of her figure.
+// She enters the dress-up as the home screen shows her: the top, the bottom,
+// the lips and the shoes seen on her figure there are the colours the
+// dress-up's default outfit and lips show at the same places of her figure.
 TEST_P(ModelLooks, TheHomeScreenShowsHerInTheOutfitTheDressUpGivesHer) {
     // Places of a figure picture, as fractions from its top-left corner.
     struct Place {
         const char* what;
         double across, down;
     };
-    const Place places[] = {{"top", 0.5, home_test::kChestDown}, {"bottom", 0.5, 0.62}, {"lips", 0.5, 0.2133}};
+    // Her left shoe: on the dress-up's figure the worn pair stands over hers.
+    const Place places[] = {
+        {"top", 0.5, home_test::kChestDown}, {"bottom", 0.5, 0.62}, {"lips", 0.5, 0.2133}, {"shoes", 0.4, 0.955}};
+    constexpr int kPlaces = static_cast<int>(std::size(places));
 
     HomeScene::s_bFirstPromo = false;
     HomeScene* home = enter<HomeScene>(&HomeScene::scene);
     ASSERT_NE(home, nullptr);
     const salon_test::DrawnFrame atHome;
     ASSERT_TRUE(atHome.valid());
-    Pixel seenAtHome[3];
-    for (int i = 0; i < 3; ++i)
+    Pixel seenAtHome[kPlaces];
+    for (int i = 0; i < kPlaces; ++i)
         seenAtHome[i] = atHome.at(home_test::onFigure(home, model(), places[i].across, places[i].down));
 
     DressUpScene* dress = enter<DressUpScene>(&DressUpScene::scene);
     ASSERT_NE(dress, nullptr);
+    // The desk, risen after the intro, stands over her feet on a short
+    // screen: a tap on its box lowers it.
+    h->advance(1.0);
+    ui::Widget* up = ui::Helper::seekWidgetByName(dress->getRoot(), "dress_btn_up");
+    ASSERT_NE(up, nullptr);
+    const Vec2 box = up->convertToWorldSpace(Vec2(up->getContentSize().width / 2, up->getContentSize().height / 2));
+    h->tap(box.x, box.y);
+    h->advance(1.0);
     Sprite* figure = skinOf(dress->getModel(), "f_model");
     ASSERT_NE(figure, nullptr);
     const salon_test::DrawnFrame inDress;
     ASSERT_TRUE(inDress.valid());
     const Size size = figure->getContentSize();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPlaces; ++i) {
         const Vec2 at = figure->convertToWorldSpace(
             Vec2(size.width * places[i].across, size.height * (1 - places[i].down)));
         const Pixel worn = inDress.at(at);
