@@ -496,19 +496,39 @@ TEST_P(ShippedScreens, MascaraAcrossBothEyesLeavesLashesOverEachEyeOnly) {
 }
 
 // Each lash style is one colour: its button on the bar, the mascara brush
-// in hand once the style is tapped, and the lashes that brush paints.
+// in hand once the style is tapped, and the lashes that brush paints; the
+// mascara buttons on the bar show no other style's colour then.
 TEST_P(ShippedScreens, EachLashStyleShowsOneColourOnItsButtonTheBrushInHandAndTheLashes) {
     std::vector<Rgba> styles;
+    // Colours a child takes for one.
+    auto alike = [](const Rgba& x, const Rgba& y) {
+        return std::max({std::abs(x.r - y.r), std::abs(x.g - y.g), std::abs(x.b - y.b)}) <= 24;
+    };
     for (int style = 1; style <= 4; ++style) {
         SCOPED_TRACE("style " + std::to_string(style));
         ASSERT_NE(enter(), nullptr);
         goPage(4);
+        auto fillOf = [&](int place) {
+            Tool* t = s->getToolBar()->getTool(4, place);
+            EXPECT_NE(t, nullptr);
+            return t ? onScreen(t->convertToWorldSpace(aboveLabel(t))) : Rgba{-1, -1, -1, -1};
+        };
+        Rgba every[4];
+        for (int k = 0; k < 4; ++k) every[k] = fillOf(1 + k);
         Tool* button = s->getToolBar()->getTool(4, style);
         Tool* brush = s->getToolBar()->getTool(4, 5 + (style - 1) % 4);
         ASSERT_TRUE(button && brush);
         const Rgba colour = onScreen(button->convertToWorldSpace(aboveLabel(button)));
         tap(button);
         h->advance(1.0);
+        for (int place = 5; place <= 8; ++place) {
+            const Rgba onBar = fillOf(place);
+            for (int other = 1; other <= 4; ++other) {
+                if (other == style) continue;
+                EXPECT_FALSE(alike(onBar, every[other - 1]))
+                    << "mascara " << place - 4 << " shows " << onBar << ", the colour of style " << other;
+            }
+        }
         const Vec2 lashes = boneAt("eyelash_1");
         pullTo(brush, lashes);
         h->advance(0.3);

@@ -208,19 +208,30 @@ TEST_P(ShippedTools, AnEyeShadowStrokeAcrossBothEyesShadesEachLidPlainly) {
 // A tool, the colour it shows on the bar, in the hand and in its paint.
 struct Look {
     Place tool;
-    const char* bone;    // the bone it paints, null for none
-    double alpha;        // the paint's opacity
-    Vec2 spot;           // where the paint shows, from the bone
-    int style;           // a lash style tapped first (its colour is the one wanted), 0 for none
+    const char* bone;  // the bone it paints, null for none
+    double alpha;      // the paint's opacity
+    Vec2 spot;         // where the paint shows, from the bone
+    int style;         // the lash style whose button's colour is wanted, 0 for the tool's own on the bar
+    bool tapStyle;     // that style is tapped first (before any, the lash brushes paint the first's)
 };
 
 const Look kLooks[] = {
-    {{2, 1}, "eyeliner_0", 1.0, Vec2(-79, 0), 0},    {{2, 2}, "eyeliner_0", 1.0, Vec2(79, 0), 0},
-    {{3, 1}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0}, {{3, 2}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0},
-    {{4, 1}, nullptr, 0, Vec2(), 0}, {{4, 2}, nullptr, 0, Vec2(), 0}, {{4, 3}, nullptr, 0, Vec2(), 0},
-    {{4, 4}, nullptr, 0, Vec2(), 0}, {{4, 5}, nullptr, 0, Vec2(), 0}, {{4, 6}, nullptr, 0, Vec2(), 3},
-    {{4, 8}, nullptr, 0, Vec2(), 4}, {{1, 1}, nullptr, 0, Vec2(), 0}, {{9, 1}, nullptr, 0, Vec2(), 0},
-    {{9, 2}, nullptr, 0, Vec2(), 0}, {{10, 1}, nullptr, 0, Vec2(), 0}, {{10, 2}, nullptr, 0, Vec2(), 0},
+    {{2, 1}, "eyeliner_0", 1.0, Vec2(-79, 0), 0, false},
+    {{2, 2}, "eyeliner_0", 1.0, Vec2(79, 0), 0, false},
+    {{3, 1}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0, false},
+    {{3, 2}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0, false},
+    {{4, 1}, nullptr, 0, Vec2(), 0, false},
+    {{4, 2}, nullptr, 0, Vec2(), 0, false},
+    {{4, 3}, nullptr, 0, Vec2(), 0, false},
+    {{4, 4}, nullptr, 0, Vec2(), 0, false},
+    {{4, 5}, nullptr, 0, Vec2(), 1, false},
+    {{4, 6}, nullptr, 0, Vec2(), 3, true},
+    {{4, 8}, nullptr, 0, Vec2(), 4, true},
+    {{1, 1}, nullptr, 0, Vec2(), 0, false},
+    {{9, 1}, nullptr, 0, Vec2(), 0, false},
+    {{9, 2}, nullptr, 0, Vec2(), 0, false},
+    {{10, 1}, nullptr, 0, Vec2(), 0, false},
+    {{10, 2}, nullptr, 0, Vec2(), 0, false},
 };
 
 TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
@@ -239,8 +250,10 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
             Tool* style = s->getToolBar()->getTool(4, c.style);
             ASSERT_NE(style, nullptr);
             wanted = onBar(style);
-            tapOn(*h, style);
-            h->advance(1.0);
+            if (c.tapStyle) {
+                tapOn(*h, style);
+                h->advance(1.0);
+            }
         }
         Tool* tool = s->getToolBar()->getTool(c.tool.page, c.tool.index);
         ASSERT_NE(tool, nullptr);
@@ -263,7 +276,7 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
         }
         h->advance(0.6);
         // (A lash brush after a style holds a smaller picture.)
-        const salon_test::Pixel hand = DrawnFrame().at(held + Vec2(0, c.style ? 20 : 38));
+        const salon_test::Pixel hand = DrawnFrame().at(held + Vec2(0, c.tapStyle ? 20 : 38));
         EXPECT_LE(hand.distance(wanted), 4) << "in the hand (" << hand.r << "," << hand.g << "," << hand.b
                                             << "), wanted (" << wanted.r << "," << wanted.g << "," << wanted.b << ")";
         if (c.bone) {
@@ -286,7 +299,7 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
             h->touchUp(held.x, held.y);
             h->advance(1.2);
         }
-        // A lash brush's own button stays as it is; it paints the style's shade.
+        // A lash brush's own button is a plain wand; it paints the style's shade.
         if (!c.style) {
             EXPECT_LE(bar.distance(wanted), 4) << "on the bar (" << bar.r << "," << bar.g << "," << bar.b << ")";
         }
