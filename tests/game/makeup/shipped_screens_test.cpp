@@ -37,6 +37,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Helper.h"
 #include "scene/MakeUpScene.h"
 #include "service/RewardingService.h"
 #include "MakeUpPlay.h"
@@ -591,11 +592,16 @@ TEST_P(ShippedScreens, EachGridShowsWholeCardsInAPanelClearOfTheBar) {
         PLGridView* grid = s->getGridView();
         const Rect view = worldBox(grid);
         const Rect panel = worldBox(s->getItemBg());
+        // What is seen of the panel, when its picture is its own widget.
+        ui::Widget* face = ui::Helper::seekWidgetByName(s->getItemBg(), "item_panel");
         int whole = 0;
         for (Node* card : grid->getMenu()->getChildren()) {
             const Rect box = worldBox(card);
             if (!box.intersectsRect(view)) continue;
             EXPECT_TRUE(inside(box, view) && inside(box, panel)) << "a card cut at the panel's edge";
+            if (face) {
+                EXPECT_TRUE(inside(box, worldBox(face))) << "a card over the edge of the panel seen";
+            }
             ++whole;
             // A point of the icon away from its label.
             Sprite* picture = iconOn(card);
@@ -616,6 +622,35 @@ TEST_P(ShippedScreens, EachGridShowsWholeCardsInAPanelClearOfTheBar) {
         EXPECT_GE(whole, 3);
         tap(s->getToolBar()->getTool(page, place));  // closes the grid
         h->advance(0.3);
+    }
+}
+
+// On the last page, where she stands smaller, the earrings she picks hang
+// at her ears whole beside the open choice panel: nothing of the panel lies
+// over either of them.
+TEST_P(ShippedScreens, ThePickedEarringsAreSeenWholeBesideTheOpenPanel) {
+    ASSERT_NE(enter(), nullptr);
+    goPage(10);
+    h->advance(0.3);  // she has shrunk
+    tap(s->getToolBar()->getTool(10, 1));
+    h->advance(0.6);
+    ASSERT_TRUE(s->getItemBg() && s->getItemBg()->isVisible());
+    const auto& cards = s->getGridView()->getMenu()->getChildren();
+    ASSERT_GE(cards.size(), 2u);
+    tap(cards.at(1));
+    h->advance(0.5);
+    ASSERT_TRUE(s->getItemBg()->isVisible()) << "the pick closed the panel";
+    for (const char* bone : {"earings_1", "earings_2"}) {
+        SCOPED_TRACE(bone);
+        Node* earring = s->getModel()->getBone(bone)->getDisplayRenderNode();
+        ASSERT_NE(earring, nullptr);
+        double alone = 0;
+        {
+            const salon_test::OnlyShown only(earring);
+            alone = salon_test::ScreenChange({earring}).area();
+        }
+        ASSERT_GT(alone, 100) << "no earring to be seen";
+        EXPECT_GE(salon_test::ScreenChange({earring}).area() / alone, 0.99) << "part of it is hidden";
     }
 }
 
