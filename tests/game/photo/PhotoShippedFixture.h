@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
@@ -80,10 +81,27 @@ protected:
     engine::ui::Widget* find(engine::ui::Widget* root, const char* name) const {
         return UtilSet::getInstance()->findViewByName(root, name);
     }
-    // The window point of a widget's centre.
-    static Vec2 centre(engine::ui::Widget* w) {
+    // The window point of a node's centre.
+    static Vec2 centre(engine::Node* w) {
         const engine::Size s = w->getContentSize();
         return w->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    }
+    // The widgets of the screen that take touches and are shown with their
+    // middle on the screen, but those of `layer` (a pop-up over them).
+    static std::vector<engine::ui::Widget*> buttonsBeside(PhotoScene* p, engine::Node* layer) {
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        const engine::Rect screen(0, 0, visible.width, visible.height);
+        std::vector<engine::ui::Widget*> out;
+        std::vector<engine::Node*> todo{p->getUILayer()};
+        while (!todo.empty()) {
+            engine::Node* n = todo.back();
+            todo.pop_back();
+            if (n == layer || !n->isVisible()) continue;
+            if (auto* w = dynamic_cast<engine::ui::Widget*>(n); w && w->isTouchEnabled() && screen.containsPoint(centre(w)))
+                out.push_back(w);
+            for (engine::Node* child : n->getChildren()) todo.push_back(child);
+        }
+        return out;
     }
     std::string writable;
 };

@@ -1,9 +1,10 @@
 // The photo screen as the player sees it on the shipped asset set, on a
 // short and two tall phone frames: the superstar panel's close button stands
-// whole on the screen clear of "next", the light that runs over the star
+// whole on the screen over no other button, the light that runs over the star
 // buttons leaves each button in view, and the mailed picture is the framed
 // photo as the screen shows it; the person is told once that the photo was
 // saved, and what the mail app would send.
+#include <algorithm>
 #include <cmath>
 
 #include "PhotoShippedFixture.h"
@@ -43,7 +44,7 @@ protected:
     }
 };
 
-TEST_P(PhotoScreenTest, ThePanelsCloseButtonStandsWholeOnTheScreenClearOfNext) {
+TEST_P(PhotoScreenTest, ThePanelsCloseStandsWholeOnTheScreenOverNoOtherButton) {
     PhotoScene* p = enter();
     ASSERT_NE(p, nullptr);
     openPanel(p);
@@ -56,7 +57,14 @@ TEST_P(PhotoScreenTest, ThePanelsCloseButtonStandsWholeOnTheScreenClearOfNext) {
                 Rect(0, 0, visible.width, visible.height).containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
         << "close from (" << box.getMinX() << ", " << box.getMinY() << ") to (" << box.getMaxX() << ", "
         << box.getMaxY() << ") on a " << visible.width << " x " << visible.height << " screen";
-    EXPECT_EQ(ScreenChange({close}).countInside(worldBox(next)), 0) << "the close button hides part of next";
+    // It lies over no other button of the screen (next, the camera...): a
+    // tap on what is seen of one never lands on the close instead.
+    const ScreenChange seen({close});
+    ASSERT_GT(seen.count(), 0);
+    const std::vector<Widget*> others = buttonsBeside(p, p->getChoosePanel());
+    ASSERT_TRUE(std::find(others.begin(), others.end(), next) != others.end());
+    for (Widget* other : others)
+        EXPECT_EQ(seen.countInside(worldBox(other)), 0) << "the close lies over " << other->getName();
     // It closes the panel where it is seen.
     tap(close);
     h->advance(0.5);
