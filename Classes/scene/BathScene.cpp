@@ -469,7 +469,8 @@ void BathScene::toolEnd(Tool* tool) {
     } else if (isTool(tool, 3, 5) || isTool(tool, 4, 2)) {
         waterOffOpenEyes();
     } else if (isTool(tool, 5, 3)) {
-        transactionScene();
+        // Carried back down onto the bar, "next" has only been put back.
+        if (!carriedBackOntoToolBar(tool)) transactionScene();
     }
 }
 

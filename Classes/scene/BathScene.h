@@ -27,6 +27,9 @@
 // - A washer's bubbles (page 3) pass to the shower of page 3 and the hair
 //   product's foam (page 4) to the shower of page 4 when their logics are
 //   done, so that each shower rinses what its page's washing left.
+// - "next" leads on when tapped, or when pulled out of the bar and let go
+//   over the scene; carried back down and let go on the bar it is only put
+//   back.
 // - Hand-overs go through the loading scene (scene controller); once one
 //   has started (SceneController::startLeaving, shared with the bar's map
 //   and home), a second one is not started.

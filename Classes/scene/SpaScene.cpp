@@ -309,7 +309,8 @@ void SpaScene::toolEnd(Tool* tool) {
     } else if (isTool(tool, 7, 2)) {
         audio->playEffect(kSoDifferent, false);
     } else if (isTool(tool, 7, 3)) {
-        next();
+        // Carried back down onto the bar, "next" has only been put back.
+        if (!carriedBackOntoToolBar(tool)) next();
     }
 }
 

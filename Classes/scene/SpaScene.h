@@ -24,6 +24,9 @@
 //   eyes, mask or no mask.
 // - Water drops and other delayed steps are actions on this layer, so they
 //   stop when it leaves the stage.
+// - "next" leads on when tapped, or when pulled out of the bar and let go
+//   over the scene; carried back down and let go on the bar it is only put
+//   back.
 // - Hand-overs go through the loading scene; once one has started
 //   (SceneController::startLeaving, shared with the bar's map and home) a
 //   second one is not started. The back key answers false (not consumed).

@@ -1,7 +1,8 @@
 // The bath on the shipped asset set (the build's asset folder; skipped when
 // it has not been made) at each phone frame and for each model, as the
 // player sees it in the drawn frame: the towel in her hand is seen under
-// the finger each time it is picked up.
+// the finger each time it is picked up; "next" carried back onto the bar
+// is only put back, let go over her it leads to the spa.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "BathFixture.h"
 #include "communal/AdapterScreen.h"
 #include "engine/render/Sprite.h"
+#include "scene/SpaScene.h"
 #include "support/DrawnFrame.h"
 #include "support/PhoneFrames.h"
 #include "support/ScreenChange.h"
@@ -96,6 +98,30 @@ TEST_P(BathHandTest, TheTowelInHerHandIsSeenUnderTheFingerEveryTimeItIsPickedUp)
         release();
         h->advance(1.5);
     }
+}
+
+TEST_P(BathHandTest, NextCarriedBackOntoTheBarIsPutBackAndLetGoOverHerLeadsToTheSpa) {
+    ASSERT_NE(start(), nullptr);
+    goPage(5);
+    h->advance(1.0);  // the zoom on her head
+    Tool* next = tool(5, 3);
+    ASSERT_NE(next, nullptr);
+    const Vec2 place = centreOf(next);
+    const Pixel button = DrawnFrame().at(buttonFace(next));
+    const Vec2 overHer(bath->getHeadRect().getMidX(), bath->getHeadRect().getMidY());
+    // Pulled up over her face, then carried back down onto its own place
+    // in the bar and let go there: only put back.
+    carry(next, overHer);
+    for (int i = 1; i <= 10; ++i) moveTo(overHer + (place - overHer) * (i / 10.0));
+    release();
+    h->advance(3.0);
+    EXPECT_EQ(runningLayer<BathScene>(), bath) << "the bath was left";
+    EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 0);
+    EXPECT_LE(DrawnFrame().at(buttonFace(next)).distance(button), 12) << "\"next\" is not back in its place";
+    // Carried up over her and let go there, it leads on to the spa.
+    carry(next, overHer);
+    release();
+    ASSERT_NO_FATAL_FAILURE(expectLeadsOnTo<SpaScene>(bath, false));
 }
 
 std::string text(const Pixel& p) {

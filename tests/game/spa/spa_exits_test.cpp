@@ -1,5 +1,6 @@
 // The ways out of the spa through the scene controller on the virtual clock:
-// the next tool, tapped or pulled and let go, leads to the make-up scene;
+// the next tool, tapped or pulled and let go over the scene, leads to the
+// make-up scene (carried back down onto the bar it is only put back);
 // the back key leads to the street hub and is answered as not consumed;
 // both go through the loading scene without an ad, start once, and leave
 // the tool manager without the spa's tools and callbacks.
@@ -32,6 +33,23 @@ TEST_F(SpaExitsTest, TheNextToolLeadsToMakeUpWhetherTappedOrPulledAndLetGo) {
         }
         ASSERT_NO_FATAL_FAILURE(expectLeadsOnTo<MakeUpScene>(spa, tapped));
     }
+}
+
+TEST_F(SpaExitsTest, NextCarriedBackDownOntoTheBarIsOnlyPutBack) {
+    ASSERT_NE(start(), nullptr);
+    goPage(7);
+    Tool* next = tool(7, 3);
+    const Vec2 place = centreOf(next);
+    pull(next, Vec2(320, 600));
+    for (int i = 1; i <= 6; ++i) h->touchMove(320 + (place.x - 320) * i / 6.0, 600 + (place.y - 600) * i / 6.0);
+    finger = place;
+    release();
+    h->advance(3.0);
+    EXPECT_EQ(runningLayer<SpaScene>(), spa) << "the spa was left";
+    EXPECT_EQ(effectCount("sound/ui/button_next.mp3"), 0);
+    // Let go over her, it leads on.
+    use(next);
+    ASSERT_NO_FATAL_FAILURE(expectLeadsOnTo<MakeUpScene>(spa, false));
 }
 
 TEST_F(SpaExitsTest, TheBackKeyLeadsToTheStreetOnceWithoutAnAdAndIsNotConsumed) {

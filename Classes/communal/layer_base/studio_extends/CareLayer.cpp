@@ -6,7 +6,9 @@
 #include "communal/tool_core/ToolManager.h"
 #include "communal/tool_core/ToolPageControl.h"
 #include "communal/tool_core/ToolTable.h"
+#include "communal/tool_core/Tool.h"
 #include "engine/armature/Armature.h"
+#include "engine/events/Touch.h"
 #include "engine/events/EventDispatcher.h"
 
 using namespace engine;
@@ -29,6 +31,20 @@ template <class Self>
 void CareLayer<Self>::onEnter() {
     HVLayer::onEnter();
     care_bones::bindToolHooks(self());
+    // Where the finger carries the tool in use, so that one carried out of
+    // the bar and back onto it can be told from one held in place there.
+    ToolManager* manager = ToolManager::getInstance();
+    if (!manager) return;
+    auto begin = manager->m_fnToolBegin;
+    auto move = manager->m_fnToolMove;
+    manager->m_fnToolBegin = [this, begin](Tool* tool) {
+        m_bCarriedOut = false;
+        begin(tool);
+    };
+    manager->m_fnToolMove = [this, move](Tool* tool) {
+        if (!overToolBar(tool)) m_bCarriedOut = true;
+        move(tool);
+    };
 }
 
 template <class Self>
@@ -71,6 +87,19 @@ ToolPageControl* CareLayer<Self>::loadTools(const std::string& csvFile, float ba
         ToolTable::loadTools(csvFile, barHeight, bottomMargin, m_pModel, [layer](int page) { layer->pageChange(page); });
     if (bar) m_nCurrentPage = bar->getCurPageIndex() + 1;
     return bar;
+}
+
+template <class Self>
+bool CareLayer<Self>::carriedBackOntoToolBar(Tool* tool) const {
+    return m_bCarriedOut && overToolBar(tool);
+}
+
+template <class Self>
+bool CareLayer<Self>::overToolBar(Tool* tool) const {
+    if (!tool || !tool->m_pTouch || !m_pToolBar) return false;
+    const Vec2 at = m_pToolBar->convertToNodeSpace(tool->m_pTouch->getLocation());
+    const Size& size = m_pToolBar->getContentSize();
+    return at.x >= 0 && at.y >= 0 && at.x <= size.width && at.y <= size.height;
 }
 
 template <class Self>

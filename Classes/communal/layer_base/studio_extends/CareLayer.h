@@ -28,6 +28,10 @@
 // - pageChange(page), the layers' base body (clearPageLeft): when the page
 //   differs from the current one, the logics of the tools on the page left
 //   clear their results. The other hooks' base bodies do nothing.
+// - carriedBackOntoToolBar(tool): during the tool's use the finger left
+//   the tool bar's strip (where a press would be the bar's) and is now
+//   inside it again: the tool has been put back rather than used. A tool
+//   held in place on the bar until its use began was never carried out.
 // - When the layer goes it removes its listeners and, if the tool manager
 //   is still the one it set up, drops the manager's tools, press in
 //   progress and callbacks, so nothing calls into a layer that is gone.
@@ -72,6 +76,7 @@ public:
     engine::Armature* getModel() const { return m_pModel; }
     ToolPageControl* getToolBar() const { return m_pToolBar; }
     int getCurrentPage() const { return m_nCurrentPage; }
+    bool carriedBackOntoToolBar(Tool* tool) const;
 
 protected:
     CareLayer() = default;
@@ -87,5 +92,8 @@ protected:
     int m_nCurrentPage = 0;
 
 private:
+    bool overToolBar(Tool* tool) const;
+    bool m_bCarriedOut = false;  // the finger has left the bar since the use began
+
     Self* self() { return static_cast<Self*>(this); }
 };
