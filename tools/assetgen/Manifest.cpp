@@ -131,7 +131,7 @@ const LookForm kLooks[] = {
     {"clear", 0, 0},   {"sound", 0, 0},    {"left", 1, 0},  {"right", 1, 0},  {"car", 1, 0},
     {"shower", 1, 0},  {"lashes", 1, 0},   {"hairs", 1, 0}, {"drops", 1, 0},  {"disc", 1, 0},
     {"pair", 1, 0},    {"panels", 1, 1},   {"lids", 1, 0},  {"whites", 1, 0},
-    {"two", 1, 1}, {"twin", 1, 1}, {"hand", 1, 0}, {"tub", 4, 0}, {"arch", 1, 1}, {"trapezoid", 1, 1}, {"brows", 1, 0}, {"necklace", 1, 0}, {"locked", 1, 0}, {"peek", 1, 0}, {"bag", 1, 0, 2}, {"bagline", 1, 0}, {"bust", 1, 1}, {"plate", 1, 0, 1}, {"eyes", 1, 1}, {"shoe", 1, 1}, {"hat", 1, 0}, {"mitten", 1, 1}, {"tote", 1, 0}, {"arrow", 1, 1}, {"cap", 1, 1},
+    {"two", 1, 1}, {"twin", 1, 1}, {"hand", 1, 0}, {"tub", 4, 0}, {"arch", 1, 1}, {"trapezoid", 1, 1}, {"brows", 1, 0}, {"necklace", 1, 0}, {"locked", 1, 0}, {"peek", 1, 0}, {"bag", 1, 0, 2}, {"bagline", 1, 0}, {"bust", 1, 1}, {"plate", 1, 0, 1}, {"eyes", 1, 1}, {"shoe", 1, 1}, {"hat", 1, 0}, {"mitten", 1, 1}, {"tote", 1, 0}, {"arrow", 1, 1}, {"cap", 1, 1}, {"spots", 1, 0}, {"dots", 1, 0}, {"badge", 1, 0},
 };
 
 // The seed of an "auto:KEY" colour: the key's own, so entries on different

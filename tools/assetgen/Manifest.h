@@ -109,6 +109,11 @@
 //     cap C P          the top of an ellipse filling the picture: its rows
 //                      down to P per cent of the height, the rest clear (water
 //                      seen above the front wall of a tub)
+//     spots C          an animal's coat: dark tilted ovals on ground C, five
+//                      rows of five, laid out in fractions of the picture so
+//                      a small swatch shows the same cloth
+//     dots C           polka dots: light round dots in rows on ground C
+//     badge C          a plate across the middle with a darker heart on it
 //     clear            fully transparent
 //     car C            a car seen from the side, the same both ways round
 //                      (it may be mirrored), body C, windows, two wheels

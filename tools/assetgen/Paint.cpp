@@ -310,6 +310,35 @@ void tote(Work& wk, Rgba c) {
     ellipse(wk, rim, W / 2, H * 0.64, W * 0.06, W * 0.06);              // its clasp
 }
 
+// Fabric for a bag: marks on a grid of five by five cells, each nudged a
+// little off its cell's middle by a fixed pattern, all laid out in
+// fractions of the picture, so a small swatch (an item's icon) shows the
+// same cloth as the picture the bag is painted with.
+template <class Mark>
+void cloth(Work& wk, Rgba ground, Mark mark) {
+    const double W = wk.w, H = wk.h;
+    box(wk, ground, 0, 0, W, H);
+    constexpr int kCells = 5;
+    for (int row = 0; row < kCells; ++row)
+        for (int col = 0; col < kCells; ++col) {
+            const unsigned h = (row * 7 + col * 13 + 5) % 11;
+            const double jx = (static_cast<int>(h % 5) - 2) * 0.05, jy = (static_cast<int>(h / 5) - 1) * 0.06;
+            const double shift = row % 2 ? 0.5 : 0.0;  // every other row half a cell on
+            mark((col + 0.5 + shift + jx) * W / kCells, (row + 0.5 + jy) * H / kCells, W / kCells, H / kCells,
+                 static_cast<int>(h));
+        }
+}
+
+// A heart standing on its point: two round lobes over a point at the bottom.
+void heart(Work& wk, Rgba c, double cx, double cy, double size) {
+    const double r = size * 0.27;
+    ellipse(wk, c, cx - r * 0.9, cy - size * 0.2, r, r);
+    ellipse(wk, c, cx + r * 0.9, cy - size * 0.2, r, r);
+    const std::vector<std::pair<double, double>> point = {
+        {cx - r * 1.85, cy - size * 0.13}, {cx + r * 1.85, cy - size * 0.13}, {cx, cy + size * 0.5}};
+    fill(wk, c, [&](double x, double y) { return inPolygon(point, x, y); });
+}
+
 void car(Work& wk, Rgba body) {
     double W = wk.w, H = wk.h;
     double r = H * 0.16;
@@ -566,6 +595,36 @@ Canvas paint(const Entry& e) {
         labelW = W * 0.56;
         labelH = H * 0.14;
         labelInk = c0;
+    } else if (e.look == "spots") {
+        // An animal's coat: dark blotches, each a tilted oval of its own
+        // size, on the ground colour.
+        const Rgba spot = darker(c0, 0.42f);
+        cloth(wk, c0, [&](double cx, double cy, double cw, double ch, int h) {
+            const double rx = cw * (0.24 + 0.02 * (h % 3)), ry = ch * (0.17 + 0.02 * (h % 2));
+            const double tilt = (h % 4) * 0.4;
+            fill(wk, spot, [&](double x, double y) {
+                const double u = (x - cx) * std::cos(tilt) + (y - cy) * std::sin(tilt);
+                const double v = -(x - cx) * std::sin(tilt) + (y - cy) * std::cos(tilt);
+                return (u / rx) * (u / rx) + (v / ry) * (v / ry) <= 1.0;
+            });
+        });
+        labelled = false;
+    } else if (e.look == "dots") {
+        // Polka dots: light round dots in rows on the ground colour.
+        const Rgba dot{static_cast<uint8_t>(c0.r + (255 - c0.r) * 0.7), static_cast<uint8_t>(c0.g + (255 - c0.g) * 0.7),
+                       static_cast<uint8_t>(c0.b + (255 - c0.b) * 0.7), 255};
+        box(wk, c0, 0, 0, W, H);
+        const double cw = W / 5, ch = H / 5, r = std::min(cw, ch) * 0.24;
+        for (int row = 0; row < 5; ++row)
+            for (int col = -1; col <= 5; ++col)
+                ellipse(wk, dot, (col + (row % 2 ? 1.0 : 0.5)) * cw, (row + 0.5) * ch, r, r);
+        labelled = false;
+    } else if (e.look == "badge") {
+        // A plate to pin on a bag, with a heart in its middle.
+        const double r = std::min(W, H) * 0.14;
+        roundRect(wk, c0, W * 0.04, H * 0.2, W * 0.96, H * 0.8, r);
+        heart(wk, darker(c0, 0.55f), W / 2, H / 2, H * 0.4);
+        labelled = false;
     } else if (e.look == "sheet") {
         int rows = e.numbers[0], cols = e.numbers[1];
         double fw = W / cols, fh = H / rows;

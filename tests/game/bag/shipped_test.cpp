@@ -7,10 +7,14 @@
 // design studio every sticker and every pattern looks like its icon in the
 // item panel (a sticker's icon has the sticker's shape too), every item and category stands clear of the screen's edges,
 // a stroke across a bag's body paints all along the finger's way, and every
-// bag shows a line where its paint stops and its name clear of the lines.
+// bag shows a line where its paint stops. Nothing is written on a bag, on
+// the cloth a pattern paints it with or on a sticker: the carousel's bags
+// tell apart by their colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "communal/scribble/ScribblePattern.h"
 #include "engine/render/Image.h"
@@ -45,11 +49,6 @@ Vec2 middle(Node* n) {
     const Rect r = worldBox(n);
     return Vec2(r.getMidX(), r.getMidY());
 }
-// A spot of a placeholder picture above the name written across its middle.
-Vec2 colourSpot(Node* n) {
-    const Rect r = worldBox(n);
-    return Vec2(r.getMidX(), r.getMaxY() - r.size.height * 0.2);
-}
 std::string text(const Pixel& p) {
     return std::to_string(p.r) + " " + std::to_string(p.g) + " " + std::to_string(p.b);
 }
@@ -62,6 +61,124 @@ Rect screenInset(double margin) {
     const Vec2 origin = Director::getInstance()->getVisibleOrigin();
     const Size visible = Director::getInstance()->getVisibleSize();
     return Rect(origin.x + margin, origin.y + margin, visible.width - 2 * margin, visible.height - 2 * margin);
+}
+
+// A patch of pixels of another colour than the surface it lies on, all
+// joined together: a spot of a pattern, an emblem, or a written letter.
+struct Mark {
+    int pixels;
+    int width, height;  // of the box around it, in frame pixels
+    // Round spots and emblems fill most of their box and are about as high
+    // as wide; the strokes of a letter or a digit leave most of their box
+    // bare, or stand as a thin bar.
+    bool written() const {
+        const double fill = static_cast<double>(pixels) / (width * height);
+        return fill < 0.6 || std::max(width, height) > 2.5 * std::min(width, height);
+    }
+};
+
+// Frame pixels, row by row from the top: which of them a test looks at.
+struct FrameArea {
+    int width = 0, height = 0;
+    std::vector<char> in;
+    explicit FrameArea(const DrawnFrame& frame)
+        : width(frame.width()), height(frame.height()), in(static_cast<size_t>(width) * height, 0) {}
+    bool has(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && in[y * width + x]; }
+    void add(const Vec2& world) {
+        const Vec2 px = Director::getInstance()->getOpenGLView()->convertPointToFramePixel(world);
+        const int x = static_cast<int>(std::floor(px.x)), y = static_cast<int>(std::floor(px.y));
+        if (x >= 0 && y >= 0 && x < width && y < height) in[y * width + x] = 1;
+    }
+    // Keeps only the pixels `by` or more pixels inside the area, clear of
+    // the blend along its edge.
+    FrameArea inset(int by) const {
+        FrameArea out = *this;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool keep = has(x, y);
+                for (int dy = -by; dy <= by && keep; ++dy)
+                    for (int dx = -by; dx <= by && keep; ++dx) keep = has(x + dx, y + dy);
+                out.in[y * width + x] = keep;
+            }
+        return out;
+    }
+};
+
+// The colour seen most often in the area (its ground), and the marks on
+// that ground: patches of pixels farther than 48 from it. Specks of fewer
+// than `least` pixels are left out, and so are patches the area's edge
+// cuts off, a third or more of their rim along it (a spot's half or
+// sliver); a larger patch crossing the edge is judged by the part inside.
+struct MarksSeen {
+    Pixel ground;
+    std::vector<Mark> marks;
+};
+MarksSeen marksIn(const DrawnFrame& seen, const FrameArea& area, int least) {
+    MarksSeen out;
+    std::map<uint32_t, int> counts;
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            if (area.has(x, y)) {
+                const Pixel p = seen.pixel(x, y);
+                ++counts[static_cast<uint32_t>(p.r << 16 | p.g << 8 | p.b)];
+            }
+    if (counts.empty()) return out;
+    const uint32_t most =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    out.ground = Pixel{static_cast<int>(most >> 16), static_cast<int>(most >> 8 & 0xff), static_cast<int>(most & 0xff), 255};
+    auto marked = [&](int x, int y) { return area.has(x, y) && seen.pixel(x, y).distance(out.ground) > 48; };
+    std::vector<char> done(area.in.size(), 0);
+    for (int y0 = 0; y0 < area.height; ++y0)
+        for (int x0 = 0; x0 < area.width; ++x0) {
+            if (done[y0 * area.width + x0] || !marked(x0, y0)) continue;
+            std::vector<std::pair<int, int>> todo = {{x0, y0}};
+            done[y0 * area.width + x0] = 1;
+            int n = 0, minX = x0, maxX = x0, minY = y0, maxY = y0, rim = 0, cut = 0;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++n;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+                bool onRim = false, onCut = false;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (!area.has(nx, ny)) {
+                        onRim = onCut = true;
+                        continue;
+                    }
+                    if (!marked(nx, ny)) onRim = true;
+                    if (done[ny * area.width + nx] || !marked(nx, ny)) continue;
+                    done[ny * area.width + nx] = 1;
+                    todo.push_back({nx, ny});
+                }
+                rim += onRim;
+                cut += onCut;
+            }
+            if (n >= least && cut * 3 < rim) out.marks.push_back({n, maxX - minX + 1, maxY - minY + 1});
+        }
+    return out;
+}
+int writtenMarks(const MarksSeen& seen) {
+    return static_cast<int>(std::count_if(seen.marks.begin(), seen.marks.end(), [](const Mark& m) { return m.written(); }));
+}
+// The colour seen most often over a box of world points: a cloth's ground
+// under its spots, a sticker's face under its emblem.
+Pixel groundIn(const DrawnFrame& seen, const Rect& box) {
+    FrameArea area(seen);
+    for (double y = box.getMinY(); y < box.getMaxY(); y += 0.5)
+        for (double x = box.getMinX(); x < box.getMaxX(); x += 0.5) area.add(Vec2(x, y));
+    return marksIn(seen, area, 1).ground;
+}
+// The middle half of a node's box, either way.
+Rect middleHalf(Node* n) {
+    const Rect r = worldBox(n);
+    return Rect(r.getMinX() + r.size.width * 0.25, r.getMinY() + r.size.height * 0.25, r.size.width * 0.5,
+                r.size.height * 0.5);
+}
+// Specks smaller than a pattern's spot, in frame pixels, on any frame.
+int speck() {
+    const double scale = Director::getInstance()->getOpenGLView()->getScaleX();
+    return static_cast<int>(std::ceil(12 * scale * scale));
 }
 
 class BagShowButtons : public salon_test::ShippedGameTest, public ::testing::WithParamInterface<PhoneFrame> {
@@ -232,6 +349,21 @@ protected:
             }
         }
     }
+    // Each pattern of the three pattern categories chosen in its panel,
+    // where its icon is seen: `look` is handed the category, the number
+    // and the icon.
+    template <class Look>
+    void eachPatternChosen(BagDesignScene* d, Look look) {
+        for (const char* category : {"animal", "pure", "pope"}) {
+            tapOn(listItem(d->getCategoryList(), category));
+            for (int n = 1; n <= 3; ++n) {
+                Node* icon = listItem(d->getItemPanel(), category, n);
+                ASSERT_NE(icon, nullptr) << category << " " << n;
+                tapOn(icon);
+                look(category, n, icon);
+            }
+        }
+    }
     // The studio with the middle bag of the carousel picked and the
     // category bar slid in.
     BagDesignScene* studio() {
@@ -322,6 +454,79 @@ TEST_P(BagItemsOnFrames, AStrokeAcrossTheBodyPaintsAllAlongTheFinger) {
     }
 }
 
+// Whatever pattern a child paints the bag's body with, the body shows the
+// pattern's cloth and nothing written on it: its own colour all over and,
+// on a patterned cloth, round spots only; no letter or number.
+TEST_P(BagItemsOnFrames, NoPatternWritesOnTheBag) {
+    BagDesignScene* d = studio();
+    ASSERT_NE(d, nullptr);
+    Sprite* body = d->getBag()->getBaseSprite();
+    ASSERT_NE(body, nullptr);
+    Image* map = new Image();
+    ASSERT_TRUE(map->initWithImageFile("bagDesign/bag/" + std::to_string(d->getBag()->getBagId()) + "/3.png"));
+    const int w = map->getWidth(), hgt = map->getHeight();
+    std::vector<uint32_t> parts(static_cast<size_t>(w) * hgt, 0);  // picture pixels, rows from the top
+    for (int y = 0; y < hgt; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = map->getData() + (static_cast<size_t>(y) * w + x) * 4;
+            parts[y * w + x] = p[3] ? (p[0] << 16 | p[1] << 8 | p[2] | 1u << 24) : 0;
+        }
+    map->release();
+    auto part = [&](double px, double py) -> uint32_t {
+        const int x = static_cast<int>(std::floor(px)), y = static_cast<int>(std::floor(py));
+        return x < 0 || y < 0 || x >= w || y >= hgt ? 0 : parts[y * w + x];
+    };
+    std::vector<uint32_t> kinds;
+    for (uint32_t c : parts)
+        if (c && std::find(kinds.begin(), kinds.end(), c) == kinds.end()) kinds.push_back(c);
+    ASSERT_GE(kinds.size(), 2u);
+    auto world = [&](double px, double py) { return body->convertToWorldSpace(Vec2(px, hgt - py)); };
+
+    // For each part, the frame pixels where it is seen, clear of its lines.
+    GLView* view = Director::getInstance()->getOpenGLView();
+    const int clear = static_cast<int>(std::ceil(6 * view->getScaleX()));
+    std::vector<FrameArea> areas;
+    {
+        const DrawnFrame bare;
+        for (uint32_t kind : kinds) {
+            FrameArea area(bare);
+            for (int y = 0; y < area.height; ++y)
+                for (int x = 0; x < area.width; ++x) {
+                    const Vec2 local = body->convertToNodeSpace(view->convertFramePixelToPoint(x + 0.5, y + 0.5));
+                    area.in[y * area.width + x] = part(local.x, hgt - local.y) == kind;
+                }
+            areas.push_back(area.inset(clear));
+            ASSERT_GT(std::count(areas.back().in.begin(), areas.back().in.end(), 1), 400) << "a part is not seen";
+        }
+    }
+    // Colours a part in as a child does: a stroke along every run of the
+    // part on every fourth row of the picture.
+    auto colourIn = [&](uint32_t kind) {
+        for (int y = 2; y < hgt; y += 4)
+            for (int x = 0; x < w;) {
+                if (part(x, y) != kind) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end + 1 < w && part(end + 1, y) == kind) ++end;
+                h->drag(world(x + 0.5, y + 0.5), world(end + 0.5, y + 0.5), std::max(2, (end - x) / 16));
+                x = end + 1;
+            }
+    };
+
+    eachPatternChosen(d, [&](const char* category, int n, Node*) {
+        for (uint32_t kind : kinds) colourIn(kind);
+        h->advance(0.2);
+        const DrawnFrame seen;
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const MarksSeen marks = marksIn(seen, areas[k], speck());
+            EXPECT_EQ(writtenMarks(marks), 0) << category << " " << n << ", part " << k + 1 << ": of the "
+                                              << marks.marks.size() << " marks on it, some are written";
+        }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, BagItemsOnFrames, ::testing::ValuesIn(salon_test::kScreenFrames),
                          salon_test::frameName);
 
@@ -330,12 +535,57 @@ TEST_F(BagItems, EveryStickerLooksLikeItsIcon) {
     ASSERT_NE(d, nullptr);
     eachStickerPlaced(d, [&](const char* category, int n, Node* icon, EditControl* sticker) {
         DrawnFrame seen;
-        // The star's middle, beside its name, and the icon above its name.
-        const Pixel onSticker = seen.at(middle(sticker->getContent()) + Vec2(0, 22));
-        const Pixel onIcon = seen.at(colourSpot(icon));
+        const Pixel onSticker = groundIn(seen, middleHalf(sticker->getContent()));
+        const Pixel onIcon = groundIn(seen, middleHalf(icon));
         EXPECT_LE(onSticker.distance(onIcon), 12)
             << category << " " << n << ": sticker " << text(onSticker) << ", icon " << text(onIcon);
     });
+}
+
+// A sticker put on the bag carries no writing: one colour all over, or
+// with a round emblem on it.
+TEST_F(BagItems, NoStickerCarriesWriting) {
+    BagDesignScene* d = studio();
+    ASSERT_NE(d, nullptr);
+    eachStickerPlaced(d, [&](const char* category, int n, Node*, EditControl* sticker) {
+        const ScreenChange shown({sticker->getContent()});
+        const DrawnFrame seen;
+        FrameArea area(seen);
+        for (const Vec2& p : shown.points()) area.add(p);
+        const double scale = Director::getInstance()->getOpenGLView()->getScaleX();
+        const MarksSeen marks = marksIn(seen, area.inset(static_cast<int>(std::ceil(2 * scale))), speck());
+        EXPECT_EQ(writtenMarks(marks), 0) << category << " " << n << ": of the " << marks.marks.size()
+                                          << " marks on the sticker, some are written";
+    });
+}
+
+// With nothing written on them, the four bags of the carousel tell apart
+// by the colour of their bodies: the strip dragged along brings each into
+// the middle, each in a colour of its own.
+TEST_F(BagItems, TheCarouselsBagsTellApartByTheirColour) {
+    BagDesignScene* d = play<BagDesignScene>(BagDesignScene::scene(), 2.5);
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->getCarousel(), nullptr);
+    std::map<int, Pixel> seenColour;
+    for (int drag = 0; drag < 10 && seenColour.size() < 4; ++drag) {
+        Node* nearest = nullptr;
+        for (int i = 1; i <= 4; ++i) {
+            Node* it = d->getCarousel()->getItem(i);
+            if (it && (!nearest || std::abs(middle(it).x - 320) < std::abs(middle(nearest).x - 320))) nearest = it;
+        }
+        ASSERT_NE(nearest, nullptr);
+        // Low in the body, below its tab.
+        const Rect box = worldBox(nearest);
+        seenColour[nearest->getTag()] = DrawnFrame().at(Vec2(box.getMidX(), box.getMinY() + box.size.height * 0.2));
+        h->drag(Vec2(420, 300), Vec2(260, 300), 8);
+        h->advance(1.5);
+    }
+    ASSERT_EQ(seenColour.size(), 4u);
+    for (auto a = seenColour.begin(); a != seenColour.end(); ++a)
+        for (auto b = std::next(a); b != seenColour.end(); ++b)
+            EXPECT_GT(a->second.distance(b->second), 20)
+                << "bags " << a->first << " and " << b->first << " look alike: " << text(a->second) << ", "
+                << text(b->second);
 }
 
 // A sticker's icon has the sticker's own shape: where the sticker's
@@ -372,23 +622,16 @@ TEST_F(BagItems, EveryPatternPaintsTheColourOfItsIcon) {
     ASSERT_NE(d, nullptr);
     Bag* bag = d->getBag();
     const Rect body = worldBox(bag->getBaseSprite());
-    for (const char* category : {"animal", "pure", "pope"}) {
-        tapOn(listItem(d->getCategoryList(), category));
-        for (int n = 1; n <= 3; ++n) {
-            Node* icon = listItem(d->getItemPanel(), category, n);
-            ASSERT_NE(icon, nullptr) << category << " " << n;
-            tapOn(icon);
-            // A short stroke low on the bag's left region, clear of the
-            // pattern's name in its middle.
-            const Vec2 from(body.getMinX() + body.size.width * 0.3, body.getMinY() + body.size.height * 0.3);
-            h->drag(from, from + Vec2(0, 10), 4);
-        DrawnFrame seen;
-            const Pixel painted = seen.at(from + Vec2(0, 5));
-            const Pixel onIcon = seen.at(colourSpot(icon));
-            EXPECT_LE(painted.distance(onIcon), 12)
-                << category << " " << n << ": painted " << text(painted) << ", icon " << text(onIcon);
-        }
-    }
+    eachPatternChosen(d, [&](const char* category, int n, Node* icon) {
+        // A patch low on the bag's left, coloured in row by row.
+        const Vec2 from(body.getMinX() + body.size.width * 0.2, body.getMinY() + body.size.height * 0.2);
+        for (int row = 0; row <= 40; row += 5) h->drag(from + Vec2(0, row), from + Vec2(80, row), 8);
+        const DrawnFrame seen;
+        const Pixel painted = groundIn(seen, Rect(from.x + 10, from.y + 5, 60, 30));
+        const Pixel onIcon = groundIn(seen, middleHalf(icon));
+        EXPECT_LE(painted.distance(onIcon), 12)
+            << category << " " << n << ": painted " << text(painted) << ", icon " << text(onIcon);
+    });
 }
 
 // Each bag on its own, painting on: a stroke from the middle of each of
@@ -476,12 +719,10 @@ TEST_P(BagRegionLines, PaintStopsAtALineOnBothSidesOfItsRegion) {
     }
 }
 
-// The bag's name, written on its outline picture, stands inside one part
-// of the bag: no line between parts (the region map's edges, where the
-// outline draws its lines) runs through it. The outline's ink is read off
-// the drawn frame; what lies farther from every edge than a line's
-// half-width is the name.
-TEST_P(BagRegionLines, NoLineRunsThroughTheName) {
+// Nothing is written on a bag: all the ink of its outline picture lies
+// along the lines between its parts (the region map's edges, where the
+// outline draws its lines). The ink is read off the drawn frame.
+TEST_P(BagRegionLines, NothingIsWrittenOnTheBag) {
     const int id = GetParam();
     Bag* bag = showAlone(id);
     ASSERT_NE(bag->getOutlineSprite(), nullptr);
@@ -506,7 +747,8 @@ TEST_P(BagRegionLines, NoLineRunsThroughTheName) {
     ASSERT_FALSE(edges.empty());
 
     const ScreenChange ink({bag->getOutlineSprite()});
-    std::vector<Vec2> name;
+    ASSERT_GT(ink.count(), 40) << "the outline is not seen";
+    std::vector<Vec2> off;
     const double lineReach = 5;  // a line's half-width and its smoothing, in points
     for (const Vec2& p : ink.points()) {
         bool nearEdge = false;
@@ -515,14 +757,9 @@ TEST_P(BagRegionLines, NoLineRunsThroughTheName) {
                 nearEdge = true;
                 break;
             }
-        if (!nearEdge) name.push_back(p);
+        if (!nearEdge) off.push_back(p);
     }
-    ASSERT_GT(name.size(), 40u) << "the name is not seen";
-    const Rect around = salon_test::boxAround(name);
-    int crossing = 0;
-    for (const Vec2& e : edges) crossing += around.containsPoint(e);
-    EXPECT_EQ(crossing, 0) << "the name, seen at " << text(around) << ", is crossed by " << crossing
-                           << " points of the lines between the bag's parts";
+    EXPECT_EQ(off.size(), 0u) << "ink off the lines, written at " << text(salon_test::boxAround(off));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bags, BagRegionLines, ::testing::Values(1, 2, 3, 4));
