@@ -4,9 +4,11 @@
 // grid tool); a swipe of the bar that began on a tool turns the page and
 // leaves the tool at rest; an eye-shadow brush swept across both eyes shades
 // the lid of each in one plain colour, no writing in it; each tool shows one
-// colour on the bar and in the hand, and a painting tool paints it; she
-// comes in with the lips and lashes the bath showed her with. Skipped when
-// the asset folder has not been built.
+// colour on the bar and in the hand, and a painting tool paints it, except
+// that a tool given its shade elsewhere (a lash style, its grid) is plain
+// where that shade does not show and, once a shade is picked, shows no
+// other; she comes in with the lips and lashes the bath showed her with.
+// Skipped when the asset folder has not been built.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,9 +18,11 @@
 #include "communal/tool_core/Tool.h"
 #include "communal/tool_core/ToolManager.h"
 #include "communal/tool_core/ToolPageControl.h"
+#include "communal/widget/PLGridView.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
 #include "scene/MakeUpScene.h"
 #include "MakeUpPlay.h"
 #include "support/DrawnFrame.h"
@@ -72,6 +76,32 @@ protected:
         if (s->getCurrentPage() != page) turnToPage(*h, s, page);
     }
     Vec2 boneAt(const char* name) const { return makeup_test::boneAt(s, name); }
+    // A tool's colour on the bar: the fill of its picture, above its name.
+    static salon_test::Pixel onBar(Tool* t) {
+        const Size size = t->getContentSize();
+        return DrawnFrame().at(t->convertToWorldSpace(Vec2(size.width / 2, size.height - 10)));
+    }
+    // The fill of a grid card as seen: its icon's, above its label.
+    static salon_test::Pixel cardFill(Node* card) {
+        const Rect box = salon_test::worldBox(card);
+        return DrawnFrame().at(Vec2(box.getMidX(), box.getMaxY() - 0.18 * box.size.height));
+    }
+    // Pulls the tool out of the bar and holds it beside her; where it is held.
+    Vec2 holdBeside(Tool* tool) {
+        const Vec2 from = centreOf(tool);
+        const Vec2 held(Director::getInstance()->getVisibleOrigin().x + 90, from.y + 300);
+        // Straight up out of the bar first, so the bar does not take it for a swipe.
+        h->touchDown(from.x, from.y);
+        h->touchMove(from.x, from.y + 20);
+        h->touchMove(from.x, from.y + 40);
+        const Vec2 out(from.x, from.y + 40);
+        for (int i = 1; i <= 10; ++i) {
+            h->touchMove(out.x + (held.x - out.x) * i / 10, out.y + (held.y - out.y) * i / 10);
+            h->step();
+        }
+        h->advance(0.6);
+        return held;
+    }
     // The tool's place on the bar, a little larger than its rest picture.
     static Rect placeOf(Tool* tool) {
         Rect box = salon_test::worldBox(tool);
@@ -206,32 +236,39 @@ TEST_P(ShippedTools, AnEyeShadowStrokeAcrossBothEyesShadesEachLidPlainly) {
 }
 
 // A tool, the colour it shows on the bar, in the hand and in its paint.
+enum class Shade {
+    kOwn,        // the tool's own on the bar
+    kLashStyle,  // a lash style's button
+    kFirstCard,  // the first card of the tool's grid (until a pick, the shade it paints)
+};
 struct Look {
     Place tool;
     const char* bone;  // the bone it paints, null for none
     double alpha;      // the paint's opacity
     Vec2 spot;         // where the paint shows, from the bone
-    int style;         // the lash style whose button's colour is wanted, 0 for the tool's own on the bar
+    Shade shade;       // whose colour is wanted
+    int style;         // the lash style (kLashStyle)
     bool tapStyle;     // that style is tapped first (before any, the lash brushes paint the first's)
+    bool inHand;       // the tool in hand shows that colour (a plain pencil does not)
 };
 
 const Look kLooks[] = {
-    {{2, 1}, "eyeliner_0", 1.0, Vec2(-79, 0), 0, false},
-    {{2, 2}, "eyeliner_0", 1.0, Vec2(79, 0), 0, false},
-    {{3, 1}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0, false},
-    {{3, 2}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), 0, false},
-    {{4, 1}, nullptr, 0, Vec2(), 0, false},
-    {{4, 2}, nullptr, 0, Vec2(), 0, false},
-    {{4, 3}, nullptr, 0, Vec2(), 0, false},
-    {{4, 4}, nullptr, 0, Vec2(), 0, false},
-    {{4, 5}, nullptr, 0, Vec2(), 1, false},
-    {{4, 6}, nullptr, 0, Vec2(), 3, true},
-    {{4, 8}, nullptr, 0, Vec2(), 4, true},
-    {{1, 1}, nullptr, 0, Vec2(), 0, false},
-    {{9, 1}, nullptr, 0, Vec2(), 0, false},
-    {{9, 2}, nullptr, 0, Vec2(), 0, false},
-    {{10, 1}, nullptr, 0, Vec2(), 0, false},
-    {{10, 2}, nullptr, 0, Vec2(), 0, false},
+    {{2, 1}, "eyeliner_0", 1.0, Vec2(-79, 0), Shade::kFirstCard, 0, false, false},
+    {{2, 2}, "eyeliner_0", 1.0, Vec2(79, 0), Shade::kFirstCard, 0, false, false},
+    {{3, 1}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), Shade::kFirstCard, 0, false, true},
+    {{3, 2}, "eye_shadow_1", 0xb0 / 255.0, Vec2(0, 9), Shade::kFirstCard, 0, false, true},
+    {{4, 1}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{4, 2}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{4, 3}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{4, 4}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{4, 5}, nullptr, 0, Vec2(), Shade::kLashStyle, 1, false, true},
+    {{4, 6}, nullptr, 0, Vec2(), Shade::kLashStyle, 3, true, true},
+    {{4, 8}, nullptr, 0, Vec2(), Shade::kLashStyle, 4, true, true},
+    {{1, 1}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{9, 1}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{9, 2}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{10, 1}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
+    {{10, 2}, nullptr, 0, Vec2(), Shade::kOwn, 0, false, true},
 };
 
 TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
@@ -240,13 +277,10 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
         s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
         ASSERT_NE(s, nullptr);
         goPage(c.tool.page);
-        // A tool's colour on the bar: the fill of its picture, above its name.
-        auto onBar = [&](Tool* t) {
-            const Size size = t->getContentSize();
-            return DrawnFrame().at(t->convertToWorldSpace(Vec2(size.width / 2, size.height - 10)));
-        };
+        Tool* tool = s->getToolBar()->getTool(c.tool.page, c.tool.index);
+        ASSERT_NE(tool, nullptr);
         salon_test::Pixel wanted;
-        if (c.style) {
+        if (c.shade == Shade::kLashStyle) {
             Tool* style = s->getToolBar()->getTool(4, c.style);
             ASSERT_NE(style, nullptr);
             wanted = onBar(style);
@@ -254,31 +288,29 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
                 tapOn(*h, style);
                 h->advance(1.0);
             }
+        } else if (c.shade == Shade::kFirstCard) {
+            // A tap opens its grid, another closes it.
+            tapOn(*h, tool);
+            h->advance(0.6);
+            ASSERT_FALSE(s->getGridView()->getMenu()->getChildren().empty());
+            wanted = cardFill(s->getGridView()->getMenu()->getChildren().at(0));
+            tapOn(*h, tool);
+            h->advance(0.3);
         }
-        Tool* tool = s->getToolBar()->getTool(c.tool.page, c.tool.index);
-        ASSERT_NE(tool, nullptr);
         const salon_test::Pixel bar = onBar(tool);
-        if (!c.style) wanted = bar;
+        if (c.shade == Shade::kOwn) wanted = bar;
         const Vec2 paintAt = c.bone ? boneAt(c.bone) + c.spot : Vec2();
         const salon_test::Pixel under = DrawnFrame().at(paintAt);
 
         // In the hand, held beside her: the disc's fill above its name.
-        const Vec2 from = centreOf(tool);
-        const Vec2 held(Director::getInstance()->getVisibleOrigin().x + 90, from.y + 300);
-        // Straight up out of the bar first, so the bar does not take it for a swipe.
-        h->touchDown(from.x, from.y);
-        h->touchMove(from.x, from.y + 20);
-        h->touchMove(from.x, from.y + 40);
-        const Vec2 out(from.x, from.y + 40);
-        for (int i = 1; i <= 10; ++i) {
-            h->touchMove(out.x + (held.x - out.x) * i / 10, out.y + (held.y - out.y) * i / 10);
-            h->step();
-        }
-        h->advance(0.6);
+        const Vec2 held = holdBeside(tool);
         // (A lash brush after a style holds a smaller picture.)
         const salon_test::Pixel hand = DrawnFrame().at(held + Vec2(0, c.tapStyle ? 20 : 38));
-        EXPECT_LE(hand.distance(wanted), 4) << "in the hand (" << hand.r << "," << hand.g << "," << hand.b
-                                            << "), wanted (" << wanted.r << "," << wanted.g << "," << wanted.b << ")";
+        if (c.inHand) {
+            EXPECT_LE(hand.distance(wanted), 4) << "in the hand (" << hand.r << "," << hand.g << "," << hand.b
+                                                << "), wanted (" << wanted.r << "," << wanted.g << "," << wanted.b
+                                                << ")";
+        }
         if (c.bone) {
             const Vec2 bone = boneAt(c.bone);
             for (int pass = 0; pass < 2; ++pass)
@@ -299,10 +331,48 @@ TEST_P(ShippedTools, EachToolShowsOneColourOnTheBarInTheHandAndInItsPaint) {
             h->touchUp(held.x, held.y);
             h->advance(1.2);
         }
-        // A lash brush's own button is a plain wand; it paints the style's shade.
-        if (!c.style) {
+        // A lash brush's own button is a plain wand, an eyeliner's or an
+        // eye-shadow brush's a plain pencil or brush; each paints the shade
+        // given to it.
+        if (c.shade == Shade::kOwn) {
             EXPECT_LE(bar.distance(wanted), 4) << "on the bar (" << bar.r << "," << bar.g << "," << bar.b << ")";
         }
+    }
+}
+
+// A shade picked in an eyeliner's or an eye-shadow brush's grid is the only
+// shade the tool then shows, on the bar and in the hand: neither shows the
+// colour of another card.
+TEST_P(ShippedTools, APickedShadeIsTheOnlyShadeItsToolShows) {
+    ASSERT_NE(s, nullptr);
+    // Colours a child takes for one.
+    auto alike = [](const salon_test::Pixel& x, const salon_test::Pixel& y) { return x.distance(y) <= 24; };
+    const int picked = 2;  // the third card
+    for (const Place& p : {Place{2, 1}, Place{3, 1}}) {
+        SCOPED_TRACE("tool " + std::to_string(p.page) + "," + std::to_string(p.index));
+        s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
+        ASSERT_NE(s, nullptr);
+        goPage(p.page);
+        Tool* tool = s->getToolBar()->getTool(p.page, p.index);
+        ASSERT_NE(tool, nullptr);
+        tapOn(*h, tool);
+        h->advance(0.6);
+        const auto& cards = s->getGridView()->getMenu()->getChildren();
+        ASSERT_GE(cards.size(), 3u);
+        std::vector<salon_test::Pixel> fills;
+        for (size_t i = 0; i < 3; ++i) fills.push_back(cardFill(cards.at(i)));
+        tapOn(*h, cards.at(picked));
+        h->advance(0.5);
+        const salon_test::Pixel bar = onBar(tool);
+        const Vec2 held = holdBeside(tool);
+        const salon_test::Pixel hand = DrawnFrame().at(held + Vec2(0, 38));
+        for (int other = 0; other < 3; ++other) {
+            if (other == picked) continue;
+            EXPECT_FALSE(alike(bar, fills[other])) << "on the bar, the colour of card " << other + 1;
+            EXPECT_FALSE(alike(hand, fills[other])) << "in the hand, the colour of card " << other + 1;
+        }
+        h->touchUp(held.x, held.y);
+        h->advance(1.2);
     }
 }
 
