@@ -6,6 +6,9 @@
 // saved, and what the mail app would send.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "PhotoShippedFixture.h"
 #include "engine/ui/Widget.h"
@@ -197,6 +200,46 @@ TEST_P(PhotoScreenTest, NoButtonHidesTheOtterAtAnyOfItsPlaces) {
             << ") buttons hide " << unhidden.area() - seen.area() << " of the otter's " << unhidden.area()
             << " square points";
     }
+}
+
+// Where the otter peeks out from behind her, nothing written on it is cut
+// off by her outline: what is seen of it is its fur, one colour, bar the
+// pixels at its rim and at her outline.
+TEST_P(PhotoScreenTest, TheOtterPeekingFromBehindHerCarriesNoCutOffWriting) {
+    PhotoScene* p = enter();
+    ASSERT_NE(p, nullptr);
+    engine::Sprite* otter = p->getMascot();
+    ASSERT_NE(otter, nullptr);
+    const salon_test::DrawnFrame with;
+    otter->setVisible(false);
+    const salon_test::DrawnFrame without;
+    otter->setVisible(true);
+    ASSERT_TRUE(with.valid() && without.valid());
+    const int w = with.width(), rows = with.height();
+    std::vector<char> seen(static_cast<size_t>(w) * rows, 0);
+    for (int row = 0; row < rows; ++row)
+        for (int x = 0; x < w; ++x) seen[static_cast<size_t>(row) * w + x] = with.pixel(x, row).distance(without.pixel(x, row)) >= 16;
+    auto at = [&](int x, int row) { return x >= 0 && row >= 0 && x < w && row < rows && seen[static_cast<size_t>(row) * w + x]; };
+    // Its fur: the colour most often seen well inside it.
+    std::map<std::tuple<int, int, int>, int> colours;
+    std::vector<salon_test::Pixel> inner;
+    for (int row = 0; row < rows; ++row)
+        for (int x = 0; x < w; ++x) {
+            bool inside = true;
+            for (int dy = -2; dy <= 2 && inside; ++dy)
+                for (int dx = -2; dx <= 2 && inside; ++dx) inside = at(x + dx, row + dy);
+            if (!inside) continue;
+            const salon_test::Pixel px = with.pixel(x, row);
+            inner.push_back(px);
+            ++colours[{px.r / 8, px.g / 8, px.b / 8}];
+        }
+    ASSERT_GT(inner.size(), 500u) << "the otter is hardly seen at its first place";
+    const auto fur = std::max_element(colours.begin(), colours.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    const salon_test::Pixel furColour{std::get<0>(fur) * 8 + 4, std::get<1>(fur) * 8 + 4, std::get<2>(fur) * 8 + 4, 255};
+    const auto written = std::count_if(inner.begin(), inner.end(),
+                                       [&](const salon_test::Pixel& px) { return px.distance(furColour) > 24; });
+    EXPECT_EQ(written, 0) << written << " of the " << inner.size() << " pixels seen inside the otter are not its fur";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PhotoScreenTest, salon_test::phoneFrames(), salon_test::frameName);
