@@ -1,5 +1,6 @@
 #include "scene/BathScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -325,6 +326,18 @@ bool BathScene::touchInside(Tool* tool, const Rect& rect) const {
 
 bool BathScene::isColorBallInRect(Tool* tool) { return touchInside(tool, m_tubRect); }
 
+Rect BathScene::headSeen() const {
+    // Zoomed on for drying, her hair stands well above and beside the head
+    // rectangle: the dryer and the towel worked over it count too.
+    Node* hair = displayOf(m_pModel, "wet_hair");
+    if (!hair) return m_headRect;
+    const Rect box = hair->getNodeToWorldTransform().applyRect(Rect(Vec2(0, 0), hair->getContentSize()));
+    const double left = std::min(m_headRect.getMinX(), box.getMinX());
+    const double right = std::max(m_headRect.getMaxX(), box.getMaxX());
+    const double top = std::max(m_headRect.getMaxY(), box.getMaxY());
+    return Rect(left, m_headRect.getMinY(), right - left, top - m_headRect.getMinY());
+}
+
 // ---------------------------------------------------------------- rewards
 
 void BathScene::lockTools() {
@@ -498,7 +511,7 @@ void BathScene::logicMove(EventCustom* event) {
     if (isTool(tool, 5, 1)) {
         Node* mess = displayOf(m_pModel, "mess_hair");
         if (isBoneShow("mess_hair") && mess && mess->isVisible()) return;
-        if (!touchInside(tool, m_headRect)) return;
+        if (!touchInside(tool, headSeen())) return;
         if (++m_nDryerMoves < 30) return;
         m_nDryerMoves = 0;
         if (mess) mess->setOpacity(0);
@@ -508,7 +521,7 @@ void BathScene::logicMove(EventCustom* event) {
     } else if (isTool(tool, 5, 2)) {
         Node* towel = displayOf(m_pModel, "towel_on_hair1");
         if (isBoneShow("towel_on_hair1") && towel && towel->isVisible()) return;
-        if (!touchInside(tool, m_headRect)) return;
+        if (!touchInside(tool, headSeen())) return;
         if (towel) towel->setOpacity(0);
         fadeBoneSkinOut("wet_hair", 0.5f);
         fadeBoneSkinOut("mess_hair", 0.5f);

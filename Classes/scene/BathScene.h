@@ -10,6 +10,9 @@
 //   "content/bath/BathConfig.csv".
 // - The tub and head rectangles are world rectangles computed once at
 //   initialisation (they do not follow the zoom on the drying page).
+// - The dryer and the towel act over her head as it is seen: inside the
+//   head rectangle, or above its lower edge over her hair as drawn at that
+//   moment (the wet hair's box, zoomed on the drying page).
 // - A tool carrying a sprite child with tag 46 (the reward badge) is
 //   locked: its press is handed back (the tool manager ends its logic as a
 //   cancel would), the tool put back by its after effect and the reward
@@ -87,6 +90,9 @@ public:
     void rewardCallback(int claimed);
     void changeCandle(int n);
     bool isColorBallInRect(Tool* tool);
+    // Where the dryer and the towel count a touch: the head rectangle
+    // raised and widened to her hair as drawn now (world coordinates).
+    engine::Rect headSeen() const;
     void changeWaterColor(int n);
     void playFishAnimation();
     void transactionScene();

@@ -2,7 +2,8 @@
 // it has not been made) at each phone frame and for each model, as the
 // player sees it in the drawn frame: the towel in her hand is seen under
 // the finger each time it is picked up; "next" carried back onto the bar
-// is only put back, let go over her it leads to the spa.
+// is only put back, let go over her it leads to the spa; the dryer worked
+// over her hair dries it at every frame of the screen table.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,6 +206,42 @@ TEST_P(BathLookTest, ZoomedOnForDryingHerRobeHidesTheTubAndTheCandles) {
     }
     EXPECT_EQ(rimSeen, 0) << "the tub's rim is seen beside her";
 }
+
+// One case a frame of the screen table, the first model.
+class BathDryerTest : public ShippedBathTest, public ::testing::WithParamInterface<salon_test::PhoneFrame> {
+protected:
+    salon_test::PhoneFrame frame() const override { return GetParam(); }
+    int modelId() const override { return 0; }
+};
+
+TEST_P(BathDryerTest, TheDryerWorkedOverHerHairDriesIt) {
+    const Pixel dry{0xa0, 0x64, 0x3a, 255};  // the first model's dry hair
+    for (const bool towelFirst : {false, true}) {
+        ASSERT_NE(start(), nullptr);
+        goPage(5);
+        h->advance(1.0);  // the zoom on her head
+        // Her hair on either side of her forehead, above her eyes.
+        const Vec2 left = model()->convertToWorldSpace(Vec2(-175, 200));
+        const Vec2 right = model()->convertToWorldSpace(Vec2(175, 200));
+        for (const Vec2& at : {left, right}) ASSERT_GT(DrawnFrame().at(at).distance(dry), 40) << "dry at the start";
+        if (towelFirst) {
+            carry(tool(5, 2), left);
+            release();
+            h->advance(1.5);
+        }
+        // Quick wide strokes from side to side over her hair, a move a frame.
+        carry(tool(5, 1), left);
+        for (int k = 0; k < 36; ++k) moveTo(k % 2 ? left : right);
+        release();
+        h->advance(1.0);
+        const DrawnFrame after;
+        for (const Vec2& at : {left, right})
+            EXPECT_LE(after.at(at).distance(dry), 30) << (towelFirst ? "towel first: " : "") << "her hair at (" << at.x
+                                                      << ", " << at.y << ") is " << text(after.at(at));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenFrames, BathDryerTest, testing::ValuesIn(salon_test::kScreenFrames), salon_test::frameName);
 
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, BathLookTest, salon_test::framesAndModels(), salon_test::frameAndModelName);
 
