@@ -8,7 +8,7 @@
 // both go to the street. Played as a child plays it: a found thing flies
 // over the middle of the bag and drops in behind the bag's front with its
 // sparkle on the bag, a thing carried stays in sight over the bubble and
-// the bag, no half word shows on the bag above its front, the front is
+// the bag, nothing is written on the bag or its front, the front is
 // seen closing the bag at the end, and the well-done pop-up dims the whole
 // screen with its board in the middle.
 #include <gtest/gtest.h>
@@ -185,6 +185,17 @@ TEST_P(ShippedHidd, AThingCarriedLooksAsItDoesAtRest) {
     }
 }
 
+// The points of a box (one a point) whose colour is not that of its left
+// edge's middle: what is drawn on a surface of one colour.
+int marksOn(const DrawnFrame& seen, const Rect& box) {
+    const Pixel surface = seen.at(Vec2(box.getMinX() + 2, box.getMidY()));
+    int marks = 0;
+    for (double y = box.getMinY(); y <= box.getMaxY(); y += 1)
+        for (double x = box.getMinX(); x <= box.getMaxX(); x += 1)
+            if (seen.at(Vec2(x, y)).distance(surface) > 40) ++marks;
+    return marks;
+}
+
 // Plays the game as a child does: the story tapped away, then each thing
 // asked for dragged from where it is seen into the middle of the bag.
 class ShippedHiddPlay : public ShippedHidd {
@@ -309,13 +320,19 @@ TEST_P(ShippedHiddPlay, NoHalfWordShowsOnTheBagAboveItsFront) {
     // Inside its rim, from just above the front up to below its top.
     const Rect open(bag.getMinX() + 26, front.getMaxY() + 2, bag.size.width - 52,
                     bag.getMaxY() - 26 - (front.getMaxY() + 2));
-    const DrawnFrame seen;
-    const Pixel body = seen.at(Vec2(open.getMinX() + 2, open.getMidY()));
-    int marks = 0;
-    for (double y = open.getMinY(); y <= open.getMaxY(); y += 1)
-        for (double x = open.getMinX(); x <= open.getMaxX(); x += 1)
-            if (seen.at(Vec2(x, y)).distance(body) > 40) ++marks;
-    EXPECT_EQ(marks, 0) << "marks on the bag above its front";
+    EXPECT_EQ(marksOn(DrawnFrame(), open), 0) << "marks on the bag above its front";
+}
+
+// Nothing is written on the bag's front either: inside its rim it is of
+// one colour.
+TEST_P(ShippedHiddPlay, NothingIsWrittenOnTheBagsFront) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    const Rect front = ScreenChange({bagPart(game, "bag_1")}).bounds();
+    ASSERT_GT(front.size.width, 40);
+    const Rect face(front.getMinX() + front.size.width * 0.12, front.getMinY() + front.size.height * 0.15,
+                    front.size.width * 0.76, front.size.height * 0.7);
+    EXPECT_EQ(marksOn(DrawnFrame(), face), 0) << "marks on the bag's front";
 }
 
 // At the end the bag flies to the middle and its front rises to close it:
@@ -394,6 +411,42 @@ TEST_P(ShippedHiddPlay, TheWellDonePopUpCoversTheWholeScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedHiddPlay, ::testing::ValuesIn(salon_test::kScreenFrames),
                          salon_test::frameName);
+
+// While the story is told its dim lies over both map buttons, the bar's
+// and the game's own, as over the rest of the screen: each is seen far
+// darker than once the story is gone, and a tap on either only puts the
+// story away; the game stays.
+TEST_P(ShippedHidd, TheStoryDimsBothMapButtonsAndTakesTheirTaps) {
+    UserDefault::getInstance()->setBoolForKey("hidd_first", false);
+    for (const bool useBar : {true, false}) {
+        SCOPED_TRACE(useBar ? "the bar's map button" : "the game's own map button");
+        HIDDScene* game = play<HIDDScene>(HIDDScene::scene(), 1.5);  // the story has moved in
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->getStoryOverlay(), nullptr);
+        const salon_test::MapButtons maps = salon_test::mapButtonsOf(game);
+        ASSERT_NE(maps.bar, nullptr);
+        ASSERT_NE(maps.own, nullptr);
+        auto brightness = [](const Pixel& p) { return p.r + p.g + p.b; };
+        int dimmed[2];
+        {
+            const DrawnFrame seen;
+            dimmed[0] = brightness(salon_test::meanColour(seen, worldBox(maps.bar)));
+            dimmed[1] = brightness(salon_test::meanColour(seen, worldBox(maps.own)));
+        }
+        const Rect tapped = worldBox(useBar ? maps.bar : maps.own);
+        h->tap(tapped.getMidX(), tapped.getMidY());
+        h->advance(1.0);
+        EXPECT_EQ(runningLayer<HIDDScene>(), game) << "the tap went through the story";
+        EXPECT_EQ(game->getStoryOverlay(), nullptr) << "the story is still told";
+        const DrawnFrame seen;
+        const int shown[2] = {brightness(salon_test::meanColour(seen, worldBox(maps.bar))),
+                              brightness(salon_test::meanColour(seen, worldBox(maps.own)))};
+        for (int k = 0; k < 2; ++k)
+            EXPECT_LT(dimmed[k] * 2, shown[k]) << (k ? "the game's own" : "the bar's") << " map button is "
+                                               << dimmed[k] << " under the story and " << shown[k] << " after";
+        h->advance(2.0);
+    }
+}
 
 // The bar's map button and the game's own beside it (the bar drops beside
 // it for a banner) are the same button to a child: alike, and both go to
