@@ -276,6 +276,10 @@ TEST_P(PhotoLookTest, NothingIsWrittenOverThePhotoOrItsBackground) {
 
 INSTANTIATE_TEST_SUITE_P(FramesAndModels, PhotoLookTest, salon_test::framesAndModels(),
                          salon_test::frameAndModelName);
+// The 3:4 tablet of the screen table, wider than the design box.
+INSTANTIATE_TEST_SUITE_P(TabletAndModels, PhotoLookTest,
+                         testing::Combine(testing::Values(salon_test::PhoneFrame{1536, 2048}), testing::Values(0, 1, 2, 3)),
+                         salon_test::frameAndModelName);
 
 }  // namespace
 }  // namespace photo_test
