@@ -39,7 +39,16 @@ void MyLogic_3::dataRefresh() {
     }
 }
 
-void MyLogic_3::touchMove(Vec2 previous, Vec2) {
-    const std::string name = isInRect(previous);
+void MyLogic_3::report(Vec2 point) {
+    const std::string name = isInRect(point);
     if (name != "no_rect") sendLogicEvent("logic_done", name);
+}
+
+void MyLogic_3::touchMove(Vec2 previous, Vec2) { report(previous); }
+
+void MyLogic_3::touchEnd(Vec2 point) {
+    OperateLogic_rect::touchEnd(point);
+    // Moves test where the tool came from, so the spot it was carried to
+    // last has not been tested yet.
+    report(point);
 }

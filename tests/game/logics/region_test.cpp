@@ -1,7 +1,8 @@
 // Region logics and braced lists: regions measured from the bones'
 // displays, the first name in byte order where they overlap, showing once,
 // hiding on every move, fading every 42nd move with a particle, braced
-// lists of regions, the plain reporter, and the braced-list splitting.
+// lists of regions (reported where the tool is let go too), the plain
+// reporter, and the braced-list splitting.
 #include <gtest/gtest.h>
 
 #include "LogicsFixture.h"
@@ -184,6 +185,23 @@ TEST_F(RegionTest, ABracedListReportsItsRegionsWithoutChangingThem) {
     Tool* noModel = makeTool(Vec2(450, 500), "MyLogic_3", record("{spot_1}"), false);
     EXPECT_TRUE(names(noModel->m_pLogic).empty());
     EXPECT_EQ(h->log().count("传入数据与逻辑处理类所需数据不符..."), 1);
+}
+
+// A tool carried onto a listed region by its last move has not been tested
+// there (moves test where they came from): letting it go there reports the
+// region once; let go beside it, nothing.
+TEST_F(RegionTest, ABracedListReportsTheRegionWhereTheToolIsLetGo) {
+    makeTool(Vec2(450, 700), "MyLogic_3", record("{spot_1}"));
+    press({Vec2(450, 700), Vec2(100, 300)});
+    EXPECT_TRUE(heard.empty());
+    h->touchUp(100, 300);
+    EXPECT_EQ(events(), (std::vector<std::string>{"logic_done spot_1"}));
+    EXPECT_EQ(display("spot_1")->getOpacity(), 255);
+
+    heard.clear();
+    h->advance(1.0);  // the tool back in its place
+    stroke({Vec2(450, 700), Vec2(120, 300)});
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(RegionTest, ThePlainReporterSendsAllThreeEventsWithTheBoneName) {

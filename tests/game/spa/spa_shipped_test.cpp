@@ -5,17 +5,20 @@
 // where it was, the concealer wiping the dark circles, the two halves of a
 // mask tool side by side, and a mask tool standing upright again once its
 // half is on an eye; the stray hairs over her brows seen as thin hairs that
-// the tweezers pluck, and her lashes seen as lashes over each eye.
+// the tweezers pluck, and her lashes seen as lashes over each eye; on each
+// phone frame, a mask half dropped on her eye in one quick drag seen there.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SpaFixture.h"
+#include "communal/AdapterScreen.h"
 #include "communal/GameData.h"
 #include "communal/GameDataAccess.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "support/DrawnFrame.h"
+#include "support/PhoneFrames.h"
 #include "support/ScreenChange.h"
 #include "support/ShippedAssets.h"
 
@@ -568,6 +571,72 @@ TEST_F(SpaMaskToolsSeenTest, AMaskOnHerEyeLooksLikeThePadsOnItsButton) {
             << "writing on mask " << i << " on her eye";
     }
 }
+
+}  // namespace
+}  // namespace spa_test
+
+namespace spa_test {
+namespace {
+
+// The mask tools on a phone's screen, one case a phone frame.
+class SpaMaskDropTest : public SpaMaskToolsSeenTest, public ::testing::WithParamInterface<salon_test::PhoneFrame> {
+protected:
+    salon_test::Harness::Options options() const override { return salon_test::optionsFor(GetParam()); }
+    void SetUp() override {
+        SpaMaskToolsSeenTest::SetUp();
+        if (IsSkipped()) return;
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+    }
+    // Her eye on the screen's left (1) or right (2): the mask bone there.
+    const char* eyeOn(int side) const {
+        const bool firstOnLeft = centreOf(display("eye_mask_1")).x < centreOf(display("eye_mask_2")).x;
+        return (side == 1) == firstOnLeft ? "eye_mask_1" : "eye_mask_2";
+    }
+    // One quick drag as a child makes it: down on the pad, a few long moves
+    // a couple of frames apart straight to `to`, and up right there.
+    void quickDrag(const Vec2& from, const Vec2& to, int moves = 6) {
+        h->touchDown(from.x, from.y);
+        for (int k = 1; k <= moves; ++k) {
+            const Vec2 at = from + (to - from) * (double(k) / moves);
+            h->touchMove(at.x, at.y);
+            h->step(2);
+        }
+        h->touchUp(to.x, to.y);
+    }
+};
+
+// Each half of each mask tool dragged quickly onto the eye on its side and
+// let go in the middle of it is seen on that eye, in its pads' colour; let
+// go just beside the eye, it goes back to its button and the eye stays bare.
+TEST_P(SpaMaskDropTest, AHalfDroppedOnHerEyeInOneQuickDragIsSeenOnIt) {
+    for (int i = 1; i <= 3; ++i)
+        for (int half : {1, 2})
+            for (const bool beside : {false, true}) {
+                ASSERT_NE(start(), nullptr);
+                goPage(5);
+                h->advance(0.5);
+                Tool* t = tool(5, i);
+                const Vec2 from = padCentre(t, half);
+                const Pixel pad = DrawnFrame().at(from);
+                const char* eye = eyeOn(half);
+                const Rect box = worldBox(display(eye));
+                const Vec2 middle(box.getMidX(), box.getMidY());
+                const Vec2 to = beside ? Vec2(middle.x, box.getMinY() - box.size.height * 0.6) : middle;
+                ASSERT_GT(DrawnFrame().at(middle).distance(pad), 30) << "her bare eye looks like mask " << i;
+                quickDrag(from, to);
+                h->advance(1.0);
+                const std::string what = "half " + std::to_string(half) + " of mask " + std::to_string(i) +
+                                         (beside ? " let go beside " : " let go on ") + eye;
+                if (beside) {
+                    EXPECT_GT(DrawnFrame().at(middle).distance(pad), 30) << what << ": it is seen on her eye";
+                    EXPECT_LE(DrawnFrame().at(from).distance(pad), 8) << what << ": it is not back on its button";
+                } else {
+                    EXPECT_LE(DrawnFrame().at(middle).distance(pad), 30) << what << ": it is not seen on her eye";
+                }
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SpaMaskDropTest, salon_test::phoneFrames(), salon_test::frameName);
 
 }  // namespace
 }  // namespace spa_test
