@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/Image.h"
 #include "support/HarnessTest.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Paint.h"
@@ -163,6 +164,36 @@ TEST_F(PictureLabels, WritingSpellsWordsNotFolderNames) {
                 EXPECT_NE(w, n.name) << e.path << " \"" << e.label << "\": the child reads \"" << n.word << "\"";
         }
         EXPECT_GT(pictures, 0) << "no labelled picture under '" << n.name << "'";
+    }
+}
+
+// Things that stand in a scene, not buttons, carry no writing: a child sees
+// a candle, a fish, a lamp post, the mascot, not their names. Read from the
+// built pictures the game loads: across the middle of each, every opaque
+// pixel is the picture's one colour.
+TEST_F(PictureLabels, ThingsStandingInTheScenesCarryNoWriting) {
+    for (const char* path : {"studio/animation/bath/candle/candle_1.png", "studio/animation/bath/candle/candle_2.png",
+                             "studio/animation/bath/candle/candle_3.png", "studio/animation/bath/fish/fish.png",
+                             "map/page/light.png", "default/otter.png", "content/photo/otter.png"}) {
+        engine::Image* image = new engine::Image();
+        ASSERT_TRUE(image->initWithImageFile(std::string(SALON_ASSET_DIR) + "/" + path)) << path;
+        const int w = image->getWidth(), h = image->getHeight();
+        auto pixel = [&](int x, int y) {
+            const unsigned char* p = image->getData() + (static_cast<size_t>(y) * w + x) * 4;
+            return Rgba8{p[0], p[1], p[2], p[3]};
+        };
+        int opaque = 0, other = 0;
+        Rgba8 first{};
+        for (int y = h / 4; y < h * 3 / 4; ++y)
+            for (int x = w / 4; x < w * 3 / 4; ++x) {
+                const Rgba8 p = pixel(x, y);
+                if (p.a < 255) continue;
+                if (opaque++ == 0) first = p;
+                other += difference(p, first) > 8;
+            }
+        image->release();
+        EXPECT_GT(opaque, w * h / 16) << path << ": hardly anything of it to be seen";
+        EXPECT_EQ(other, 0) << path << ": writing or marks across its middle";
     }
 }
 

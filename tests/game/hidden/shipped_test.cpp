@@ -220,6 +220,22 @@ protected:
     Rect seenBag(HIDDScene* game) const {
         return ScreenChange({bagPart(game, "bag_2"), bagPart(game, "bag_1")}).bounds();
     }
+    // Finds every thing asked for, one after the other; returns the
+    // well-done pop-up that comes when the bag has closed.
+    ui::Widget* playToTheEnd(HIDDScene* game) {
+        for (int found = 0; found < 9; ++found) {
+            SCOPED_TRACE("find " + std::to_string(found + 1));
+            if (!dropAsked(game)) {
+                ADD_FAILURE() << "nothing asked for at task " << game->getCurrentTask();
+                return nullptr;
+            }
+            h->advance(1.1);  // the flight
+            h->advance(0.6);  // the next icon
+        }
+        EXPECT_TRUE(game->getRemainingTasks().empty());
+        h->advance(3.5);  // the bag closes; the pop-up comes
+        return dynamic_cast<ui::Widget*>(game->getChildByTag(0));
+    }
     // Drops the thing asked for into the bag; returns it, still flying.
     TargetRectMoveItem* dropAsked(HIDDScene* game) {
         TargetRectMoveItem* thing = asked(game);
@@ -367,15 +383,7 @@ TEST_P(ShippedHiddPlay, TheBagsFrontIsSeenClosingTheBag) {
 TEST_P(ShippedHiddPlay, TheWellDonePopUpCoversTheWholeScreen) {
     HIDDScene* game = startPlaying();
     ASSERT_NE(game, nullptr);
-    for (int found = 0; found < 9; ++found) {
-        SCOPED_TRACE("find " + std::to_string(found + 1));
-        ASSERT_NE(dropAsked(game), nullptr) << "task " << game->getCurrentTask();
-        h->advance(1.1);  // the flight
-        h->advance(0.6);  // the next icon
-    }
-    ASSERT_TRUE(game->getRemainingTasks().empty());
-    h->advance(3.5);  // the bag closes; the pop-up comes
-    auto* pop = dynamic_cast<ui::Widget*>(game->getChildByTag(0));
+    ui::Widget* pop = playToTheEnd(game);
     ASSERT_NE(pop, nullptr);
     const Size visible = Director::getInstance()->getVisibleSize();
     const ScreenChange dimmed({pop});
@@ -407,6 +415,32 @@ TEST_P(ShippedHiddPlay, TheWellDonePopUpCoversTheWholeScreen) {
     HIDDScene* next = runningLayer<HIDDScene>();
     EXPECT_NE(next, nullptr);
     EXPECT_NE(next, game);
+}
+
+// The light turning behind the well-done board shines out round it on
+// every side as it turns, not as one lone point sticking up over its top.
+TEST_P(ShippedHiddPlay, TheWellDoneLightShinesRoundTheBoard) {
+    HIDDScene* game = startPlaying();
+    ASSERT_NE(game, nullptr);
+    ui::Widget* pop = playToTheEnd(game);
+    ASSERT_NE(pop, nullptr);
+    Node* light = UtilSet::getInstance()->findViewByName(pop, "hidd_pop2");
+    Node* boardPicture = UtilSet::getInstance()->findViewByName(pop, "hidd_pop_board");
+    ASSERT_NE(light, nullptr);
+    ASSERT_NE(boardPicture, nullptr);
+    const Rect board = worldBox(boardPicture);
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Rect above(board.getMinX(), board.getMaxY(), board.size.width, visible.height - board.getMaxY());
+    const Rect left(0, board.getMinY(), board.getMinX(), board.size.height);
+    const Rect right(board.getMaxX(), board.getMinY(), visible.width - board.getMaxX(), board.size.height);
+    for (int turn = 0; turn < 5; ++turn) {  // a fifth of a turn apart, over one turn
+        SCOPED_TRACE("at " + std::to_string(turn) + " fifths of a turn");
+        const ScreenChange shines({light});
+        EXPECT_GT(shines.countInside(above), 0) << "no light above the board";
+        EXPECT_GT(shines.countInside(left), 0) << "no light left of the board";
+        EXPECT_GT(shines.countInside(right), 0) << "no light right of the board";
+        h->advance(0.6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShippedHiddPlay, ::testing::ValuesIn(salon_test::kScreenFrames),
