@@ -9,12 +9,14 @@
 // a stroke across a bag's body paints all along the finger's way, and every
 // bag shows a line where its paint stops. Nothing is written on a bag, on
 // the cloth a pattern paints it with or on a sticker: the carousel's bags
-// tell apart by their colours.
+// tell apart by their colours. A sticker's "+" dragged outwards and round
+// grows and turns the sticker's own picture with its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "communal/scribble/ScribblePattern.h"
 #include "engine/render/Image.h"
@@ -763,5 +765,127 @@ TEST_P(BagRegionLines, NothingIsWrittenOnTheBag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bags, BagRegionLines, ::testing::Values(1, 2, 3, 4));
+
+// A sticker as the player sees it: the pixels of its own picture (world
+// points) and where its close button and handle are seen, the frame's
+// two corners.
+struct StickerSeen {
+    std::vector<Vec2> picture;
+    Vec2 close, handle;
+    Vec2 middle() const { return (close + handle) * 0.5; }
+};
+StickerSeen seenOf(EditControl* sticker) {
+    return {ScreenChange({sticker->getContent()}).points(), ScreenChange({sticker->getCloseButton()}).centre(),
+            ScreenChange({sticker->getHandle()}).centre()};
+}
+double turnOf(const Vec2& v) { return std::atan2(v.y, v.x) * 180 / M_PI; }
+
+// How the sticker's picture follows its frame: the frame seen now against
+// the frame seen before gives the scale and turn the player made; the
+// picture seen before, grown and turned the same way about the frame's
+// middle, must be the picture seen now. Failures name what is off.
+void expectPictureFollowsFrame(const StickerSeen& before, const StickerSeen& now, const std::string& what) {
+    const Vec2 d0 = before.handle - before.close, d1 = now.handle - now.close;
+    const double scale = d1.length() / d0.length();
+    const double turn = (turnOf(d1) - turnOf(d0)) * M_PI / 180;
+    ASSERT_FALSE(before.picture.empty()) << what << ": the sticker is not seen";
+    const double area = static_cast<double>(now.picture.size()) / before.picture.size();
+    EXPECT_NEAR(area, scale * scale, 0.1 * scale * scale)
+        << what << ": the frame grew " << scale << " times, the sticker's picture covers " << area
+        << " times its area";
+    // Every pixel of the picture now, taken back by the frame's own scale and
+    // turn, lands on the picture as it was.
+    GLView* view = Director::getInstance()->getOpenGLView();
+    auto pixelOf = [&](const Vec2& p) {
+        const Vec2 px = view->convertPointToFramePixel(p);
+        return std::make_pair(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)));
+    };
+    std::set<std::pair<int, int>> was;
+    for (const Vec2& p : before.picture) was.insert(pixelOf(p));
+    const double c = std::cos(-turn), s = std::sin(-turn);
+    int off = 0;
+    for (const Vec2& p : now.picture) {
+        const Vec2 v = (p - now.middle()) * (1 / scale);
+        const auto [x, y] = pixelOf(before.middle() + Vec2(c * v.x - s * v.y, s * v.x + c * v.y));
+        bool on = false;
+        for (int dy = -1; dy <= 1 && !on; ++dy)
+            for (int dx = -1; dx <= 1 && !on; ++dx) on = was.count({x + dx, y + dy}) > 0;
+        off += !on;
+    }
+    EXPECT_LT(off, 0.06 * now.picture.size())
+        << what << ": " << off << " of the " << now.picture.size() << " pixels of the sticker lie off its picture "
+        << "grown " << scale << " times and turned " << turn * 180 / M_PI << " degrees with its frame";
+}
+
+class StickerHandle : public BagItems, public ::testing::WithParamInterface<PhoneFrame> {
+protected:
+    PhoneFrame frame() const override { return GetParam(); }
+
+    EditControl* place(BagDesignScene* d, const char* category, int n) {
+        tapOn(listItem(d->getCategoryList(), category));
+        const size_t before = d->getStickers().size();
+        tapOn(listItem(d->getItemPanel(), category, n));
+        return d->getStickers().size() == before + 1 ? d->getStickers().back() : nullptr;
+    }
+    // One finger on the "+" where it is seen, outwards to `grow` times its
+    // distance from the frame's middle and round it by `turn` degrees
+    // counter-clockwise in the same drag, a move a frame, then let go.
+    // Returns where the finger ended.
+    Vec2 growAndTurn(const StickerSeen& seen, double grow, double turn) {
+        const Vec2 middle = seen.middle(), from = seen.handle - middle;
+        const double r0 = from.length(), a0 = std::atan2(from.y, from.x);
+        h->touchDown(seen.handle.x, seen.handle.y);
+        Vec2 at = seen.handle;
+        constexpr int kMoves = 24;
+        for (int i = 1; i <= kMoves; ++i) {
+            const double t = static_cast<double>(i) / kMoves;
+            const double r = r0 * (1 + (grow - 1) * t), a = a0 + turn * t * M_PI / 180;
+            at = middle + Vec2(r * std::cos(a), r * std::sin(a));
+            h->touchMove(at.x, at.y);
+        }
+        h->touchUp(at.x, at.y);
+        h->step(6);
+        return at;
+    }
+    // The sticker grown and turned by the player; what is seen of it after
+    // letting go.
+    StickerSeen handleIt(EditControl* sticker, double grow, double turn, const std::string& what) {
+        const StickerSeen before = seenOf(sticker);
+        const Vec2 finger = growAndTurn(before, grow, turn);
+        const StickerSeen now = seenOf(sticker);
+        EXPECT_LT(now.handle.distance(finger), 3) << what << ": the frame's \"+\" is not under the finger";
+        expectPictureFollowsFrame(before, now, what);
+        return now;
+    }
+    void moveBy(EditControl* sticker, const Vec2& by) {
+        const Vec2 at = seenOf(sticker).middle();
+        h->drag(at, at + by, 10);
+        h->step(6);
+    }
+};
+
+// The hand play: a decoration and a nameplate each put on the bag, the "+"
+// dragged outwards and round; the sticker's own picture grows and turns with
+// its frame, also when the player goes back to the first one after handling
+// the other.
+TEST_P(StickerHandle, TheStickersPictureGrowsAndTurnsWithItsFrame) {
+    BagDesignScene* d = studio();
+    ASSERT_NE(d, nullptr);
+    EditControl* decoration = place(d, "decorations", 1);
+    ASSERT_NE(decoration, nullptr);
+    moveBy(decoration, Vec2(0, 260));
+    handleIt(decoration, 1.35, 40, "decoration, first drag");
+
+    EditControl* nameplate = place(d, "nameplate", 2);
+    ASSERT_NE(nameplate, nullptr);
+    handleIt(nameplate, 1.3, 35, "nameplate, first drag");
+    handleIt(nameplate, 0.8, -60, "nameplate, drawn back in");
+
+    h->advance(1.5);  // both frames have hidden
+    handleIt(decoration, 0.85, 30, "decoration, picked again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, StickerHandle, ::testing::Values(PhoneFrame{640, 960}, PhoneFrame{1080, 1920}),
+                         salon_test::frameName);
 
 }  // namespace
