@@ -236,6 +236,24 @@ TEST_F(SpaShippedTest, AMaskToolStandsUprightInTheBarAfterItsHalfIsOnAnEye) {
     EXPECT_NEAR(t->m_pSelectImg->getPosition().y, t->m_selectOriginPos.y, 1e-6);
 }
 
+TEST_F(SpaShippedTest, NextCarriedBackOntoTheBarStandsThereAsItsButtonAgain) {
+    ASSERT_NE(start(), nullptr);
+    goPage(7);
+    h->advance(1.0);
+    Tool* next = tool(7, 3);
+    ASSERT_NE(next, nullptr);
+    const Vec2 place = centreOf(next);
+    const Pixel button = seen(buttonFace(next));
+    pull(next, Vec2(320, 600));
+    for (int i = 1; i <= 6; ++i) h->touchMove(320 + (place.x - 320) * i / 6.0, 600 + (place.y - 600) * i / 6.0);
+    finger = place;
+    release();
+    h->advance(1.5);
+    ASSERT_EQ(runningLayer<SpaScene>(), spa);
+    EXPECT_FALSE(next->m_pUseImg->isVisible()) << "the disc in hand stays over the bar";
+    EXPECT_LE(seen(buttonFace(next)).distance(button), 12) << "\"next\" is not seen as its button again";
+}
+
 TEST_F(SpaShippedTest, ATappedToolStandsInTheBarAsItStoodBefore) {
     ASSERT_NE(start(), nullptr);
     goPage(2);
