@@ -376,6 +376,37 @@ TEST_P(ShippedTools, APickedShadeIsTheOnlyShadeItsToolShows) {
     }
 }
 
+// A lip colour painted all over her mouth covers her own lips wholly: no
+// rim of her own pink shows at the corners or along the edge.
+TEST_P(ShippedTools, LipsPaintedAllOverCoverHerOwnLips) {
+    ASSERT_NE(s, nullptr);
+    for (int place : {1, 4}) {
+        SCOPED_TRACE("lips " + std::to_string(place));
+        s = play<MakeUpScene>(MakeUpScene::scene(), 1.2);
+        ASSERT_NE(s, nullptr);
+        goPage(7);
+        Tool* lipstick = s->getToolBar()->getTool(7, place);
+        ASSERT_NE(lipstick, nullptr);
+        Node* own = s->getModel()->getBone("mouth")->getDisplayRenderNode();
+        const Rect mouth = salon_test::worldBox(own);
+        ASSERT_GT(salon_test::ScreenChange({own}).count(), 200) << "her own lips not seen";
+        // Out of the bar, then to and fro across her mouth, row by row, a
+        // little beyond it on every side.
+        holdBeside(lipstick);
+        for (double y = mouth.getMinY() - 6; y <= mouth.getMaxY() + 6; y += 4)
+            for (double x = mouth.getMinX() - 20; x <= mouth.getMaxX() + 20; x += 5) {
+                h->touchMove(x, y);
+                h->step();
+            }
+        h->touchUp(mouth.getMaxX() + 20, mouth.getMaxY() + 6);
+        h->advance(0.5);
+        const salon_test::ScreenChange paint({s->getModel()->getBone("lip_gross")->getDisplayRenderNode()});
+        ASSERT_GT(paint.count(), 200) << "no paint on her lips";
+        EXPECT_LT(salon_test::ScreenChange({own}).count(), paint.count() / 50)
+            << "her own lips show around the painted ones";
+    }
+}
+
 // Before any make-up her lips are the bath's pink and dark lashes stand over
 // each eye, as in the bath.
 TEST_P(ShippedTools, SheComesInWithTheLipsAndLashesOfTheBath) {
