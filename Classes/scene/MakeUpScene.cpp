@@ -297,6 +297,12 @@ void MakeUpScene::initGridAndAdapter() {
             m_pAdapter->m_sCategoryKey = "hair";
             m_pAdapter->setChoose(kModelHair[model]);
         }
+        // She comes in wearing no headwear or jewellery: those grids mark
+        // nothing (choice 0) until an item is put on.
+        for (const char* category : {"headwear", "earings", "necklace"}) {
+            m_pAdapter->m_sCategoryKey = category;
+            m_pAdapter->setChoose(0);
+        }
     }
 }
 

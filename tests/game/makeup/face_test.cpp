@@ -337,6 +337,60 @@ TEST_P(MakeUpLookTest, ANecklaceShowsHerCollarThroughItsChain) {
     EXPECT_EQ(overFace, 0) << "the necklace over her chin";
 }
 
+// Before she wears a headwear, earrings or a necklace, their grids open
+// with no card marked as chosen; once one is picked, the mark shows on
+// that card.
+TEST_P(MakeUpLookTest, TheJewelleryGridsMarkOnlyWhatSheWears) {
+    ASSERT_NE(enter(), nullptr);
+    // The frame points the cards' "chosen" borders add to the drawn frame,
+    // as the borders stand now.
+    auto marks = [this]() {
+        std::vector<std::pair<Node*, bool>> borders;
+        for (Node* card : s->getGridView()->getMenu()->getChildren()) {
+            auto* item = dynamic_cast<MenuItemSprite*>(card);
+            Node* face = item ? item->getNormalImage() : nullptr;
+            if (Node* border = face ? face->getChildByTag(IAPAdapter::kBorderTag) : nullptr)
+                borders.emplace_back(border, border->isVisible());
+        }
+        const DrawnFrame as;
+        for (auto& [border, shown] : borders) border->setVisible(false);
+        const DrawnFrame bare;
+        for (auto& [border, shown] : borders) border->setVisible(shown);
+        std::vector<Vec2> seen;
+        const Rect panel = salon_test::worldBox(s->getGridView());
+        for (double y = panel.getMinY(); y < panel.getMaxY(); y += 1)
+            for (double x = panel.getMinX(); x < panel.getMaxX(); x += 1)
+                if (as.at(Vec2(x, y)).distance(bare.at(Vec2(x, y))) > 16) seen.push_back(Vec2(x, y));
+        return seen;
+    };
+    struct Grid {
+        int page, place;
+        const char* what;
+    };
+    for (const Grid& g : {Grid{9, 2, "headwear"}, Grid{10, 1, "earrings"}, Grid{10, 2, "necklace"}}) {
+        SCOPED_TRACE(g.what);
+        if (s->getCurrentPage() != g.page) goPage(g.page);
+        tap(s->getToolBar()->getTool(g.page, g.place));
+        h->advance(0.6);
+        ASSERT_NE(s->getGridView(), nullptr);
+        const auto& cards = s->getGridView()->getMenu()->getChildren();
+        ASSERT_GE(cards.size(), 2u);
+        EXPECT_EQ(marks().size(), 0u) << "a card marked while she wears none";
+        tap(cards.at(1));
+        h->step();
+        const std::vector<Vec2> marked = marks();
+        EXPECT_GT(marked.size(), 20u) << "the picked card not marked";
+        Rect second = salon_test::worldBox(cards.at(1));
+        second.origin = second.origin - Vec2(10, 10);
+        second.size = Size(second.size.width + 20, second.size.height + 20);
+        int elsewhere = 0;
+        for (const Vec2& p : marked) elsewhere += !second.containsPoint(p);
+        EXPECT_EQ(elsewhere, 0) << "a mark beside the picked card";
+        tap(s->getToolBar()->getTool(g.page, g.place));  // closes the grid
+        h->advance(0.3);
+    }
+}
+
 // The reward star over a locked tool leaves the tool's name readable: none
 // of the writing on the tool is under the star.
 TEST_P(MakeUpLookTest, TheRewardStarLeavesALockedToolsNameReadable) {
