@@ -28,18 +28,27 @@ inline engine::Vec2 faceMiddle(engine::Node* eyes) {
 
 // An earring as the player sees it: a drop on each ear, beside her face
 // (`reach` points out from its middle), none over the face itself.
-inline void expectOnBothEars(engine::Node* earring, engine::Node* eyes, double reach) {
+// The earring pictures may be one (a pair from one picture) or one an ear;
+// either way the two ears show drops of about the same size.
+inline void expectOnBothEars(const std::vector<engine::Node*>& earrings, engine::Node* eyes, double reach) {
     const engine::Vec2 middle = faceMiddle(eyes);
-    const ScreenChange seen({earring});
+    const ScreenChange seen(earrings);
     const engine::Rect box = seen.bounds();
     ASSERT_GT(seen.count(), 0) << "no earring seen";
     const double y = box.getMinY(), h = box.size.height;
-    EXPECT_GT(seen.countInside(engine::Rect(middle.x - reach - 25, y, 50, h)), 0) << "none on her right ear";
-    EXPECT_GT(seen.countInside(engine::Rect(middle.x + reach - 25, y, 50, h)), 0) << "none on her left ear";
+    const int right = seen.countInside(engine::Rect(middle.x - reach - 25, y, 50, h));
+    const int left = seen.countInside(engine::Rect(middle.x + reach - 25, y, 50, h));
+    EXPECT_GT(right, 0) << "none on her right ear";
+    EXPECT_GT(left, 0) << "none on her left ear";
+    EXPECT_LT(std::max(left, right), 1.3 * std::min(left, right))
+        << "one ear's earring bigger than the other's: " << right << " and " << left << " pixels";
     EXPECT_EQ(seen.countInside(engine::Rect(middle.x - 20, y, 40, h)), 0) << "an earring on her face";
     // A drop, not an oval as big as her cheek: shorter than half the span
     // of her two eyes.
     EXPECT_LT(h, 0.5 * worldBox(eyes).size.width) << "the earrings are as big as her cheeks";
+}
+inline void expectOnBothEars(engine::Node* earring, engine::Node* eyes, double reach) {
+    expectOnBothEars(std::vector<engine::Node*>{earring}, eyes, reach);
 }
 
 // Her blink as the player sees it: frames are stepped (stepFrame, once a

@@ -2,7 +2,8 @@
 // short and two tall phone frames and with each of the four models: a
 // chosen item wears the colour its card shows (both gloves and both shoes
 // alike), the worn bag stands clear of the item panel, her eyes read as two
-// eyes, and an earring chosen in an earlier module hangs on both ears.
+// eyes, and an earring chosen in an earlier module or here hangs on both
+// ears, the same drop on each, here and in the photo.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "ShippedFixture.h"
 #include "communal/AdapterScreen.h"
 #include "engine/ui/ScrollView.h"
+#include "scene/PhotoScene.h"
 #include "support/DrawnFrame.h"
 #include "support/ModelFace.h"
 #include "support/PhoneFrames.h"
@@ -237,6 +239,30 @@ TEST_P(DressLookTest, AnEarringFromTheMakeUpHangsOnBothEars) {
     Node* eyes = display(s, "f_eye");
     ASSERT_TRUE(earring && eyes);
     salon_test::expectOnBothEars(earring, eyes, 65);
+}
+
+// An earring picked in the dress-up is a drop on each ear, the same on
+// both; the photo then shows the same pair.
+TEST_P(DressLookTest, AnEarringPickedHereIsTheSameDropOnBothEarsHereAndInThePhoto) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    choose(s, "earings", 1);
+    {
+        SCOPED_TRACE("dress-up");
+        ASSERT_NE(display(s, "f_eye"), nullptr);
+        salon_test::expectOnBothEars({display(s, "earings_1"), display(s, "earings_2")}, display(s, "f_eye"), 65);
+    }
+    tapNode(ui::Helper::seekWidgetByName(s->getRoot(), "next"));
+    PhotoScene* photo = waitFor<PhotoScene>(6);
+    ASSERT_NE(photo, nullptr);
+    h->advance(1.5);
+    SCOPED_TRACE("photo");
+    auto shown = [photo](const char* bone) {
+        Bone* b = photo->getModel() ? photo->getModel()->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    };
+    ASSERT_NE(shown("f_eye"), nullptr);
+    salon_test::expectOnBothEars({shown("earings_1"), shown("earings_2")}, shown("f_eye"), 70);
 }
 
 // Her blink: while her eyes are closed nothing of her open eyes shows
