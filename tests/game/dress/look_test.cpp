@@ -241,6 +241,23 @@ TEST_P(DressLookTest, AnEarringFromTheMakeUpHangsOnBothEars) {
     salon_test::expectOnBothEars(earring, eyes, 65);
 }
 
+// The fringe of the hair she wears lies along her hairline: her brows are
+// seen whole under it.
+TEST_P(DressLookTest, HerFringeLeavesHerBrowsSeen) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    Node* brows = display(s, "f_brow");
+    Node* fringe = display(s, "hair_2");
+    ASSERT_TRUE(brows && fringe);
+    ASSERT_TRUE(fringe->isVisible());
+    const int seen = ScreenChange({brows}).count();
+    fringe->setVisible(false);
+    const int bare = ScreenChange({brows}).count();
+    fringe->setVisible(true);
+    ASSERT_GT(bare, 20) << "no brows";
+    EXPECT_GE(seen, bare * 0.95) << "the fringe hides her brows: " << seen << " of " << bare << " pixels seen";
+}
+
 // An earring picked in the dress-up is a drop on each ear, the same on
 // both; the photo then shows the same pair.
 TEST_P(DressLookTest, AnEarringPickedHereIsTheSameDropOnBothEarsHereAndInThePhoto) {

@@ -188,6 +188,20 @@ TEST_P(FaceTest, TheWhitesAndTheLinerOfHerEyesStopAtEachEye) {
     }
 }
 
+// The hair she comes in with is plain hair of her hair colour, as the
+// dress-up and the photo show it: no darker rim around it.
+TEST_P(FaceTest, HerHairIsPlainHairOfHerColour) {
+    MakeUpScene* s = enter<MakeUpScene>();
+    ASSERT_NE(s, nullptr);
+    const std::vector<Vec2> seen = seenPoints({display(s->getModel(), "hair_1")});
+    ASSERT_GT(seen.size(), 1000u) << "no hair seen";
+    const DrawnFrame drawn;
+    int other = 0;
+    for (const Vec2& p : seen) other += drawn.at(p).distance(kHair[model()]) > 24;
+    // A pixel's width of blending along its edge aside.
+    EXPECT_LT(other, static_cast<int>(seen.size()) / 30) << other << " of " << seen.size() << " points of her hair are not her hair colour";
+}
+
 // The eye-colour and hair grids open with the border on the card of the
 // colour she wears.
 TEST_P(FaceTest, TheEyeAndHairGridsMarkTheColoursSheWears) {
