@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -239,6 +240,33 @@ TEST_P(DressLookTest, AnEarringFromTheMakeUpHangsOnBothEars) {
     Node* eyes = display(s, "f_eye");
     ASSERT_TRUE(earring && eyes);
     salon_test::expectOnBothEars(earring, eyes, 65);
+}
+
+// Gloves are worn on her hands, at her sides: each glove lies partly over
+// her figure in what she wears, not in the air beside her.
+TEST_P(DressLookTest, GlovesRestAgainstHerSides) {
+    DressUpScene* s = enter();
+    ASSERT_NE(s, nullptr);
+    choose(s, "glove", 2);
+    std::vector<Node*> figure;
+    for (const char* bone : {"f_model", "top_1", "bottom_1", "dress_1", "suits_1"})
+        if (Node* n = display(s, bone)) figure.push_back(n);
+    Node* gloves[] = {display(s, "glove_1"), display(s, "glove_2")};
+    ASSERT_TRUE(gloves[0] && gloves[1]);
+    for (Node* g : gloves) g->setVisible(false);
+    const ScreenChange her(figure);
+    for (Node* g : gloves) g->setVisible(true);
+    std::set<std::pair<long, long>> body;
+    for (const Vec2& p : her.points()) body.emplace(std::lround(p.x), std::lround(p.y));
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == 0 ? "glove 1" : "glove 2");
+        const ScreenChange glove({gloves[side]});
+        ASSERT_GT(glove.count(), 20) << "the glove is not seen";
+        int over = 0;
+        for (const Vec2& p : glove.points()) over += body.count({std::lround(p.x), std::lround(p.y)}) > 0;
+        EXPECT_GT(over, glove.count() / 20) << "the glove hangs beside her: " << over << " of its " << glove.count()
+                                            << " pixels over her";
+    }
 }
 
 // The fringe of the hair she wears lies along her hairline: her brows are
