@@ -73,12 +73,17 @@ class BathHandTest : public ShippedBathTest, public ::testing::WithParamInterfac
 protected:
     salon_test::PhoneFrame frame() const override { return GetParam(); }
     int modelId() const override { return 0; }
+    // The bath, turned to the drying page and zoomed on her head.
+    bool onTheDryingPage() {
+        if (!start()) return false;
+        goPage(5);
+        h->advance(1.0);  // the zoom on her head
+        return true;
+    }
 };
 
 TEST_P(BathHandTest, TheTowelInHerHandIsSeenUnderTheFingerEveryTimeItIsPickedUp) {
-    ASSERT_NE(start(), nullptr);
-    goPage(5);
-    h->advance(1.0);  // the zoom on her head
+    ASSERT_TRUE(onTheDryingPage());
     Tool* towel = tool(5, 2);
     ASSERT_NE(towel, nullptr);
     // Below her face first, then up into her head: the towel goes onto her
@@ -102,9 +107,7 @@ TEST_P(BathHandTest, TheTowelInHerHandIsSeenUnderTheFingerEveryTimeItIsPickedUp)
 }
 
 TEST_P(BathHandTest, NextCarriedBackOntoTheBarIsPutBackAndLetGoOverHerLeadsToTheSpa) {
-    ASSERT_NE(start(), nullptr);
-    goPage(5);
-    h->advance(1.0);  // the zoom on her head
+    ASSERT_TRUE(onTheDryingPage());
     Tool* next = tool(5, 3);
     ASSERT_NE(next, nullptr);
     const Vec2 place = centreOf(next);
