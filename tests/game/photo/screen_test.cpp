@@ -135,7 +135,7 @@ TEST_P(PhotoScreenTest, TheMailedPictureIsTheFramedPhotoAsSeen) {
 }
 
 // The open panel's four star buttons are four colours a child tells apart
-// at a glance, and none of them looks like the light that runs over them.
+// at a glance, also while the light runs over them.
 TEST_P(PhotoScreenTest, TheFourStarButtonsShowFourDifferentColours) {
     PhotoScene* p = enter();
     ASSERT_NE(p, nullptr);
@@ -154,16 +154,25 @@ TEST_P(PhotoScreenTest, TheFourStarButtonsShowFourDifferentColours) {
             face[n - 1] = seen.at(star->convertToWorldSpace(Vec2(s.width * 0.12, s.height * 0.5)));
         }
     }
-    h->advance(0.8);
-    ASSERT_EQ(PhotoScene::s_nHighlightIndex, 2);
-    Widget* first = find(p->getChoosePanel(), "btn_people_1");
-    const engine::Size s = first->getContentSize();
-    const salon_test::DrawnFrame litFrame;
-    const salon_test::Pixel lit = litFrame.at(first->convertToWorldSpace(Vec2(s.width * 0.12, s.height * 0.5)));
-    for (int m = 0; m < 4; ++m) {
-        EXPECT_GT(face[m].distance(lit), 60) << "star " << m + 1 << " looks lit";
+    for (int m = 0; m < 4; ++m)
         for (int n = m + 1; n < 4; ++n)
             EXPECT_GT(face[m].distance(face[n]), 60) << "stars " << m + 1 << " and " << n + 1 << " look alike";
+    // The light runs over them one after the other, 0.8 s each: lit, a star
+    // is seen lit and still looks like itself, nearer its own colour than
+    // any other star's.
+    for (int n = 1; n <= 4; ++n) {
+        h->advance(0.8);
+        ASSERT_EQ(PhotoScene::s_nHighlightIndex, n % 4 + 1);
+        Widget* star = find(p->getChoosePanel(), ("btn_people_" + std::to_string(n)).c_str());
+        const engine::Size s = star->getContentSize();
+        const salon_test::DrawnFrame litFrame;
+        const salon_test::Pixel lit = litFrame.at(star->convertToWorldSpace(Vec2(s.width * 0.12, s.height * 0.5)));
+        const int own = lit.distance(face[n - 1]);
+        EXPECT_GT(own, 30) << "star " << n << " is not seen lit";
+        for (int m = 1; m <= 4; ++m)
+            if (m != n) {
+                EXPECT_LT(own, lit.distance(face[m - 1])) << "star " << n << " lit looks like star " << m;
+            }
     }
 }
 
